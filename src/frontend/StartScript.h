@@ -1,0 +1,27 @@
+#pragma once
+// The start scene's component: decides the interface language once, brings up the ad client,
+// opens "Menu" after 0.75 s and then lives on through every scene, running the ad dispatcher.
+#include <string>
+
+#include "platform/Component.h"
+
+namespace lexi {
+
+class StartScript : public Component {
+public:
+    explicit StartScript(std::string systemLanguageName) : languageName(std::move(systemLanguageName)) {}
+
+    void Awake() override;
+    void Start() override;
+    void Update(float dt) override;
+
+    void Start1();
+
+    float StartTime = 0.75f;
+    std::string appId;
+
+private:
+    std::string languageName;
+};
+
+}  // namespace lexi

@@ -1,0 +1,101 @@
+#pragma once
+// Resources by path: prefabs, materials, sprites, text assets, paths, particle templates and
+// clips. Procedural art registers them (eagerly or through a factory per path prefix); text
+// assets are read from the assets folder. A missing resource yields null and one log line.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace lexi {
+
+class Engine;
+class GameObject;
+
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // row-major from the top, 4 bytes a pixel, straight alpha
+};
+
+struct Material {
+    std::string path;
+    float color[4] = {1, 1, 1, 1};
+    std::shared_ptr<const Bitmap> image;  // null: plain colour
+};
+
+struct Sprite {
+    std::string path;
+    std::shared_ptr<const Bitmap> image;
+};
+
+struct TextAsset {
+    std::string path;
+    std::string text;
+};
+
+struct AudioClip {
+    std::string path;
+    int sampleRate = 22050;
+    std::vector<float> samples;  // mono, -1..1
+};
+
+// A template of objects; Make builds a fresh copy in the engine and returns its root.
+struct Prefab {
+    std::string path;
+    std::function<GameObject*(Engine&)> make;
+};
+
+class Resources {
+public:
+    void SetAssetsDir(std::string dir) { assetsDir = std::move(dir); }
+    const std::string& AssetsDir() const { return assetsDir; }
+
+    template <class T>
+    void Register(const std::string& path, std::shared_ptr<T> res) {
+        entries[{typeid(T), path}] = std::move(res);
+    }
+    // Makes resources on first use for every path that starts with prefix.
+    template <class T>
+    void RegisterFactory(const std::string& prefix, std::function<std::shared_ptr<T>(const std::string&)> make) {
+        factories[typeid(T)].push_back({prefix, [make](const std::string& p) { return std::shared_ptr<void>(make(p)); }});
+    }
+
+    // The resource at path, or null with one log line per missing path.
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& path) {
+        return std::static_pointer_cast<T>(LoadAny(typeid(T), path, TypeName<T>()));
+    }
+    // A text asset read from the assets folder ("LevelTab/GameLevelCEDef" -> DIR/LevelTab/GameLevelCEDef.txt).
+    std::shared_ptr<TextAsset> LoadText(const std::string& path);
+
+    bool Has(std::type_index type, const std::string& path) const { return entries.count({type, path}) != 0; }
+
+private:
+    template <class T>
+    static const char* TypeName();
+    std::shared_ptr<void> LoadAny(std::type_index type, const std::string& path, const char* typeName);
+    void ReportMissing(const std::string& what);
+
+    struct Factory {
+        std::string prefix;
+        std::function<std::shared_ptr<void>(const std::string&)> make;
+    };
+    std::string assetsDir = "assets";
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> entries;
+    std::map<std::type_index, std::vector<Factory>> factories;
+    std::map<std::string, bool> reported;
+};
+
+template <> inline const char* Resources::TypeName<Prefab>() { return "prefab"; }
+template <> inline const char* Resources::TypeName<Material>() { return "material"; }
+template <> inline const char* Resources::TypeName<Sprite>() { return "sprite"; }
+template <> inline const char* Resources::TypeName<AudioClip>() { return "audio clip"; }
+template <class T> inline const char* Resources::TypeName() { return "resource"; }
+
+}  // namespace lexi

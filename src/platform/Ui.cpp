@@ -1,0 +1,220 @@
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace lexi {
+
+namespace {
+
+// Presses that move further than this (pixels) inside a scroll view scroll it instead.
+constexpr float kScrollSlop = 12.0f;
+
+const Widget* ParentWidget(const GameObject* obj) {
+    for (GameObject* p = obj->parent(); p; p = p->parent())
+        if (auto* w = p->GetComponent<Widget>()) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+float Widget::UiScale() const {
+    const Screen& s = engine().screen();
+    return std::max(0.01f, std::min(s.width, s.height) / 1080.0f);
+}
+
+void Widget::Place(float ax, float ay, float cx, float cy, float w, float h) {
+    anchorMin = anchorMax = {ax, ay};
+    offsetMin = {cx - w * 0.5f, cy - h * 0.5f};
+    offsetMax = {cx + w * 0.5f, cy + h * 0.5f};
+}
+
+void Widget::Stretch(float left, float top, float right, float bottom) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    offsetMin = {left, top};
+    offsetMax = {-right, -bottom};
+}
+
+Rect Widget::ScreenRect() const {
+    Rect parentRect;
+    if (const Widget* pw = ParentWidget(gameObject())) {
+        parentRect = pw->ScreenRect();
+    } else {
+        const Screen& s = engine().screen();
+        parentRect = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+    }
+    float k = UiScale();
+    // Widgets move with their object's local position (a scrolled list, a moved highlight).
+    Vec3 lp = gameObject()->localPosition;
+    float x0 = parentRect.x + parentRect.w * anchorMin.x + (offsetMin.x + lp.x) * k;
+    float y0 = parentRect.y + parentRect.h * anchorMin.y + (offsetMin.y + lp.y) * k;
+    float x1 = parentRect.x + parentRect.w * anchorMax.x + (offsetMax.x + lp.x) * k;
+    float y1 = parentRect.y + parentRect.h * anchorMax.y + (offsetMax.y + lp.y) * k;
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void Button::OnPointerUp(Vec2, bool inside) {
+    bool wasPressed = pressed;
+    pressed = false;
+    if (wasPressed && inside && interactable && onClick) onClick();
+}
+
+void InputField::OnPointerUp(Vec2, bool inside) {
+    if (inside && !readOnly) focused = true;
+}
+
+void InputField::Type(const std::string& typed) {
+    if (readOnly) return;
+    for (char c : typed) {
+        if (c == '\b') {
+            Backspace();
+            continue;
+        }
+        if (static_cast<unsigned char>(c) < 32) continue;
+        if (text.size() < characterLimit) text += c;
+    }
+}
+
+void InputField::Backspace() {
+    if (readOnly || text.empty()) return;
+    // Drop a whole UTF-8 sequence.
+    size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    text.erase(i);
+}
+
+void Scrollbar::SetValue(float v) {
+    value = std::clamp(v, 0.0f, 1.0f);
+    if (onValueChanged) onValueChanged(value);
+}
+
+void Scrollbar::OnPointerDrag(Vec2 p) {
+    Rect r = ScreenRect();
+    if (r.h <= 0) return;
+    SetValue(1.0f - (p.y - r.y) / r.h);
+}
+
+float ScrollView::Overflow() const {
+    float viewH = ScreenRect().h / UiScale();
+    return std::max(0.0f, contentHeight - viewH);
+}
+
+void ScrollView::SetValue(float v) {
+    value = std::clamp(v, 0.0f, 1.0f);
+    Apply();
+    if (scrollbar && scrollbar->value != value) {
+        scrollbar->value = value;
+    }
+}
+
+void ScrollView::Apply() {
+    auto& kids = gameObject()->children();
+    if (kids.empty()) return;
+    kids.front()->localPosition.y = -(1.0f - value) * Overflow();
+}
+
+void ScrollView::OnPointerDown(Vec2 p) {
+    dragging = true;
+    dragStartY = p.y;
+    dragStartValue = value;
+}
+
+void ScrollView::OnPointerDrag(Vec2 p) {
+    if (!dragging) return;
+    float over = Overflow();
+    if (over <= 0) return;
+    float dy = (p.y - dragStartY) / UiScale();
+    SetValue(dragStartValue + dy / over);
+}
+
+void ScrollView::Wheel(float d) {
+    float over = Overflow();
+    if (over <= 0) return;
+    SetValue(value + d * 120.0f / over);
+}
+
+UiSystem::UiSystem(Engine& e) : engine(e) {}
+
+Widget* UiSystem::Captured() const { return capturedObj ? captured : nullptr; }
+
+InputField* UiSystem::Focused() const {
+    if (!focusedObj) return nullptr;
+    auto* f = focusedObj->GetComponent<InputField>();
+    return f && f->focused && focusedObj->activeInHierarchy() ? f : nullptr;
+}
+
+Widget* UiSystem::HitTest(Vec2 p) const {
+    Widget* best = nullptr;
+    std::function<void(GameObject*)> visit = [&](GameObject* o) {
+        if (!o->activeSelf() || o->destroyed()) return;
+        for (auto& c : o->components()) {
+            auto* w = dynamic_cast<Widget*>(c.get());
+            if (w && w->enabled && w->Interactive() && w->ScreenRect().Contains(p)) best = w;
+        }
+        for (auto* ch : o->children()) visit(ch);
+    };
+    for (GameObject* root : engine.Roots()) visit(root);
+    return best;
+}
+
+void UiSystem::Dispatch() {
+    InputState& in = engine.mutableInput();
+    Vec2 p = in.pointer;
+    if (in.buttonDown) {
+        captured = HitTest(p);
+        capturedObj = captured ? captured->gameObject() : nullptr;
+        pressAt = p;
+        if (Widget* w = Captured()) {
+            w->OnPointerDown(p);
+            // Tapping elsewhere ends typing in a field.
+            if (InputField* f = Focused(); f && f != w) f->focused = false;
+        } else if (InputField* f = Focused()) {
+            f->focused = false;
+        }
+    } else if (Widget* w = Captured(); w && in.buttonHeld) {
+        // A press on a button inside a list turns into a scroll once it moves far enough.
+        if (!dynamic_cast<ScrollView*>(w) && std::abs(p.y - pressAt.y) > kScrollSlop) {
+            for (GameObject* o = w->gameObject()->parent(); o; o = o->parent()) {
+                if (auto* sv = o->GetComponent<ScrollView>()) {
+                    if (auto* b = dynamic_cast<Button*>(w)) b->pressed = false;
+                    captured = sv;
+                    capturedObj = o;
+                    sv->OnPointerDown(pressAt);
+                    break;
+                }
+            }
+        }
+        Captured()->OnPointerDrag(p);
+    }
+    in.pointerOnUi = Captured() != nullptr;
+    if (in.buttonUp) {
+        if (Widget* w = Captured()) {
+            in.pointerOnUi = true;
+            w->OnPointerUp(p, w->ScreenRect().Contains(p));
+            if (auto* f = dynamic_cast<InputField*>(w); f && f->focused) {
+                if (InputField* old = Focused(); old && old != f) old->focused = false;
+                focusedObj = f->gameObject();
+            }
+        }
+        captured = nullptr;
+        capturedObj = nullptr;
+    }
+    if (in.wheel != 0) {
+        Widget* w = HitTest(p);
+        for (GameObject* at = w ? w->gameObject() : nullptr; at; at = at->parent())
+            if (auto* sv = at->GetComponent<ScrollView>()) {
+                sv->Wheel(in.wheel);
+                break;
+            }
+    }
+    if (InputField* f = Focused()) {
+        if (!in.typed.empty()) f->Type(in.typed);
+        if (in.KeyDown(Key::Backspace)) f->Backspace();
+    }
+}
+
+}  // namespace lexi

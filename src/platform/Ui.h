@@ -1,0 +1,161 @@
+#pragma once
+// Interface widgets. Each is a component on a scene object, so widgets are found by path like
+// any object. Rectangles are given in reference units (the shorter screen side is 1080 units)
+// relative to the parent's rectangle through anchors, y growing downwards from the top.
+// Headless, widgets answer pointer input by hit-testing their rectangles; the window host
+// draws the same tree.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Resources.h"
+
+namespace lexi {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+class Widget : public Component {
+public:
+    // Anchors in the parent's rectangle (0..1, from the top-left) and offsets of the
+    // rectangle's corners from them, in reference units.
+    Vec2 anchorMin{0, 0}, anchorMax{1, 1};
+    Vec2 offsetMin{0, 0}, offsetMax{0, 0};
+
+    // Places the widget at a fixed size around an anchor point (ax, ay) of the parent.
+    void Place(float ax, float ay, float cx, float cy, float w, float h);
+    // Stretches over the parent with margins.
+    void Stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
+
+    // Screen rectangle in pixels.
+    Rect ScreenRect() const;
+    // Pixels per reference unit on the current screen.
+    float UiScale() const;
+
+    virtual bool Interactive() const { return false; }
+    virtual void OnPointerDown(Vec2) {}
+    virtual void OnPointerDrag(Vec2) {}
+    virtual void OnPointerUp(Vec2, bool inside) { (void)inside; }
+};
+
+class Canvas : public Widget {};
+
+// Also the caption of buttons and the text of an input field are Text widgets.
+class Text : public Widget {
+public:
+    std::string text;
+    float fontSize = 40;  // reference units
+    Color color{0.1f, 0.1f, 0.1f, 1};
+    int align = 0;        // -1 left, 0 centre, 1 right
+    bool bold = false;
+};
+
+class Image : public Widget {
+public:
+    std::shared_ptr<Sprite> sprite;
+    Color color{1, 1, 1, 1};
+    float cornerRadius = 0;  // reference units; drawn rounded when the sprite is absent
+};
+
+class Button : public Widget {
+public:
+    bool interactable = true;
+    std::shared_ptr<Sprite> normalSprite;
+    std::shared_ptr<Sprite> pressedSprite;
+    Color color{1, 1, 1, 1};
+    std::function<void()> onClick;
+    bool pressed = false;  // held down right now
+
+    bool Interactive() const override { return true; }
+    void OnPointerDown(Vec2) override { pressed = interactable; }
+    void OnPointerUp(Vec2, bool inside) override;
+};
+
+class InputField : public Widget {
+public:
+    std::string text;
+    std::string placeholder;
+    bool readOnly = false;
+    bool focused = false;
+    size_t characterLimit = 64;
+    float fontSize = 40;
+    Color textColor{0.1f, 0.1f, 0.1f, 1};
+    Color color{1, 1, 1, 1};
+
+    bool Interactive() const override { return true; }
+    void OnPointerUp(Vec2, bool inside) override;
+    void Type(const std::string& typed);
+    void Backspace();
+};
+
+class Scrollbar : public Widget {
+public:
+    float value = 1;  // 1 = top, 0 = bottom
+    float size = 0.2f;
+    std::function<void(float)> onValueChanged;
+
+    void SetValue(float v);
+    bool Interactive() const override { return true; }
+    void OnPointerDown(Vec2 p) override { OnPointerDrag(p); }
+    void OnPointerDrag(Vec2 p) override;
+};
+
+// A viewport whose first child ("content") slides vertically; a drag or the wheel scrolls it.
+class ScrollView : public Widget {
+public:
+    float contentHeight = 0;  // reference units
+    Scrollbar* scrollbar = nullptr;
+
+    // 1 = top.
+    float Value() const { return value; }
+    void SetValue(float v);
+    bool Interactive() const override { return true; }
+    void OnPointerDown(Vec2 p) override;
+    void OnPointerDrag(Vec2 p) override;
+    void OnPointerUp(Vec2, bool) override { dragging = false; }
+    void Wheel(float d);
+    float Overflow() const;  // content height beyond the viewport, reference units
+
+private:
+    void Apply();
+    float value = 1;
+    bool dragging = false;
+    float dragStartY = 0;
+    float dragStartValue = 0;
+    bool moved = false;
+    friend class UiSystem;
+};
+
+// Routes pointer input to widgets once per step, before the components run. A press that
+// begins on an interactive widget belongs to it until release and is hidden from the game.
+class UiSystem {
+public:
+    explicit UiSystem(Engine& engine);
+    void Dispatch();
+    // The topmost interactive widget under p, or null.
+    Widget* HitTest(Vec2 p) const;
+    InputField* Focused() const;
+    // True while the current press belongs to a widget.
+    bool PointerCaptured() const { return Captured() != nullptr; }
+
+private:
+    Widget* Captured() const;
+
+    Engine& engine;
+    ObjRef capturedObj;
+    Widget* captured = nullptr;
+    Vec2 pressAt;
+    ObjRef focusedObj;
+};
+
+}  // namespace lexi

@@ -1,0 +1,76 @@
+#include "scenes/Game.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Log.h"
+#include "scenes/Scenes.h"
+
+#ifndef LEXI_SOURCE_ASSETS
+#define LEXI_SOURCE_ASSETS "assets"
+#endif
+#ifndef LEXI_INSTALL_ASSETS
+#define LEXI_INSTALL_ASSETS "/usr/local/share/lexitiles/assets"
+#endif
+
+namespace lexi {
+
+Game::Game(const GameOptions& options) : opts(options) {
+    eng.Provide(std::make_shared<SharedState>());
+    eng.resources().SetAssetsDir(opts.assetsDir.empty() ? DefaultAssetsDir() : opts.assetsDir);
+    if (opts.persistentPrefs) eng.SetPrefs(std::make_unique<SqlitePrefs>(opts.dataDir.empty() ? DefaultDataDir()
+                                                                                               : opts.dataDir));
+    unsigned seed = opts.seed ? opts.seed
+                              : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    eng.random().Seed(seed);
+    eng.screen().width = std::max(1, opts.width);
+    eng.screen().height = std::max(1, opts.height);
+    uiSystem = std::make_unique<UiSystem>(eng);
+    eng.AddPreUpdateHook([this](Engine&, float) { uiSystem->Dispatch(); });
+    RegisterGameScenes(*this);
+}
+
+Game::~Game() = default;
+
+void Game::Begin() { eng.LoadSceneNow(opts.firstScene); }
+
+std::string Game::SystemLanguageName() const {
+    if (opts.lang == "zh-TW" || opts.lang == "zh_TW") return "ChineseTraditional";
+    if (opts.lang == "zh-CN" || opts.lang == "zh_CN") return "ChineseSimplified";
+    if (!opts.lang.empty()) return "English";
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return LanguageNameFromLocale(v);
+    }
+    return "English";
+}
+
+std::string LanguageNameFromLocale(const std::string& raw) {
+    // "zh_TW.UTF-8@x" -> "zh_TW"; LANGUAGE may list several, the first counts.
+    std::string loc = raw.substr(0, raw.find_first_of(":.@"));
+    for (char& c : loc)
+        if (c == '-') c = '_';
+    if (loc.rfind("zh", 0) != 0 || (loc.size() > 2 && loc[2] != '_')) return "English";
+    std::string region = loc.size() > 3 ? loc.substr(3) : "";
+    for (const char* r : {"TW", "HK", "MO", "Hant"})
+        if (region.rfind(r, 0) == 0) return "ChineseTraditional";
+    for (const char* r : {"CN", "SG", "Hans"})
+        if (region.rfind(r, 0) == 0) return "ChineseSimplified";
+    return "Chinese";
+}
+
+std::string Game::DefaultAssetsDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(LEXI_SOURCE_ASSETS, ec)) return LEXI_SOURCE_ASSETS;
+    return LEXI_INSTALL_ASSETS;
+}
+
+std::string Game::DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/lexitiles";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/lexitiles";
+    return ".lexitiles";
+}
+
+}  // namespace lexi

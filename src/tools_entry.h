@@ -1,0 +1,18 @@
+#pragma once
+// Entry points of the program's modes besides the headless driver.
+#include <string>
+#include <vector>
+
+#include "scenes/Game.h"
+
+namespace lexi {
+
+// Word-list checker; exit code 1 when anything was reported.
+int RunWordCheck(const std::vector<std::string>& args);
+// Writes every generated picture as PNG files under dir.
+int RunArtSheet(const std::string& dir);
+// The desktop window.
+int RunWindow(const GameOptions& options, const std::string& script, const std::string& screenshotDir,
+              bool fullscreen);
+
+}  // namespace lexi
