@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "art/Art.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 
@@ -26,6 +27,7 @@ Game::Game(const GameOptions& options) : opts(options) {
     eng.random().Seed(seed);
     eng.screen().width = std::max(1, opts.width);
     eng.screen().height = std::max(1, opts.height);
+    RegisterArt(eng.resources());
     uiSystem = std::make_unique<UiSystem>(eng);
     eng.AddPreUpdateHook([this](Engine&, float) { uiSystem->Dispatch(); });
     RegisterGameScenes(*this);

@@ -1,0 +1,21 @@
+#pragma once
+// Every resource the game loads by path is made here, procedurally, and registered with the
+// engine's resources (eagerly, or through factories so a theme is only drawn when used).
+namespace lexi {
+
+class Resources;
+
+// Tile, highlight and hint templates, face and colour materials, intro paths, the match effect.
+void RegisterBoardArt(Resources& res);
+// Play-scene pictures, sounds and the final effect.
+void RegisterPlayArt(Resources& res);
+// Menu, level list and splash pictures.
+void RegisterMenuArt(Resources& res);
+
+inline void RegisterArt(Resources& res) {
+    RegisterBoardArt(res);
+    RegisterPlayArt(res);
+    RegisterMenuArt(res);
+}
+
+}  // namespace lexi

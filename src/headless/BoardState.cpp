@@ -1,0 +1,8 @@
+#include "headless/Driver.h"
+#include "scenes/SceneBuilders.h"
+
+namespace lexi {
+
+void RegisterBoardStateSection() {}
+
+}  // namespace lexi
