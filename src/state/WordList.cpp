@@ -14,10 +14,13 @@ constexpr const char* kListNames[] = {"GameLevelCEDef", "GameLevelCMDef", "GameL
 constexpr int kDrawLimit = 300;
 
 std::vector<std::string> SplitQuotes(const std::string& piece) {
-    std::vector<std::string> parts(1);
-    for (char c : piece) {
-        if (c == '"') parts.emplace_back();
-        else parts.back() += c;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t q = piece.find('"', start);
+        parts.emplace_back(piece, start, q == std::string::npos ? std::string::npos : q - start);
+        if (q == std::string::npos) break;
+        start = q + 1;
     }
     return parts;
 }
@@ -40,14 +43,20 @@ std::string WordListResource(int selDiff) {
 }
 
 std::vector<std::string> CutWordListPieces(const std::string& text) {
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == '+') {
-            pieces.emplace_back();
-            continue;
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (true) {
+        size_t plus = text.find('+', start);
+        size_t end = plus == std::string::npos ? text.size() : plus;
+        std::string piece;
+        piece.reserve(end - start);
+        for (size_t i = start; i < end; ++i) {
+            char c = text[i];
+            if (c != '{' && c != '}' && c != '\r' && c != '\t' && c != '\n') piece += c;
         }
-        if (c == '{' || c == '}' || c == '\r' || c == '\t' || c == '\n') continue;
-        pieces.back() += c;
+        pieces.push_back(std::move(piece));
+        if (plus == std::string::npos) break;
+        start = plus + 1;
     }
     return pieces;
 }
