@@ -49,11 +49,18 @@ SqlitePrefs::SqlitePrefs(const std::string& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     dbPath = dataDir + "/prefs.sqlite3";
-    if (Open()) return;
-    MoveAside("cannot be used");
-    if (!Open()) {
-        LogLine("Settings database " + dbPath + " cannot be created; settings and records are kept for this run only");
-        Close();
+    OpenResult r = Open();
+    if (r == OpenResult::Damaged) {
+        MoveAside("is damaged or not a database");
+        r = Open();
+    }
+    if (r == OpenResult::Busy) {
+        // Never move a sound file aside because someone else holds it.
+        LogLine("Settings database " + dbPath + " is locked by another program; settings and records are kept for "
+                "this run only");
+    } else if (r != OpenResult::Ok) {
+        LogLine("Settings database " + dbPath + " cannot be opened or created; settings and records are kept for "
+                "this run only");
     }
 }
 
@@ -67,31 +74,46 @@ void SqlitePrefs::Close() {
     db = nullptr;
 }
 
-bool SqlitePrefs::Open() {
+SqlitePrefs::OpenResult SqlitePrefs::Open() {
     Close();
     if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         Close();
-        return false;
+        return OpenResult::Unavailable;
     }
     // Another process holding a lock delays us briefly instead of failing at once.
-    sqlite3_busy_timeout(db, 2000);
-    char* err = nullptr;
-    bool ok = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, kSchema, nullptr, nullptr, &err) == SQLITE_OK;
-    if (err) sqlite3_free(err);
-    if (ok) {
-        sqlite3_stmt* check = nullptr;
-        ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-             sqlite3_step(check) == SQLITE_ROW &&
-             std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-        if (check) sqlite3_finalize(check);
+    sqlite3_busy_timeout(db, 1500);
+    auto verdict = [this](int rc) {
+        int base = rc & 0xff;
+        if (base == SQLITE_BUSY || base == SQLITE_LOCKED) return OpenResult::Busy;
+        if (base == SQLITE_NOTADB || base == SQLITE_CORRUPT) return OpenResult::Damaged;
+        return OpenResult::Unavailable;
+    };
+    int rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_stmt* check = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            std::string res = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            rc = res == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        }
     }
-    ok = ok &&
-         sqlite3_prepare_v2(db, "SELECT type, value FROM prefs WHERE key = ?1", -1, &readStmt, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)", -1, &writeStmt,
-                            nullptr) == SQLITE_OK;
-    if (!ok) Close();
-    return ok;
+    if (check) sqlite3_finalize(check);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    // A read-only file still serves its stored values; the schema already exists there.
+    if ((rc & 0xff) == SQLITE_READONLY) rc = SQLITE_OK;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db, "SELECT type, value FROM prefs WHERE key = ?1", -1, &readStmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)", -1,
+                                    &writeStmt, nullptr);
+    }
+    if (rc == SQLITE_OK) return OpenResult::Ok;
+    OpenResult r = verdict(rc);
+    // A table of the wrong shape is as good as a damaged file.
+    if (r == OpenResult::Unavailable && (rc & 0xff) == SQLITE_ERROR) r = OpenResult::Damaged;
+    Close();
+    return r;
 }
 
 void SqlitePrefs::MoveAside(const std::string& reason) {
@@ -112,7 +134,8 @@ bool SqlitePrefs::Read(const std::string& key, PrefEntry& out) {
         if (rc != SQLITE_DONE) LogLine("Settings read failed for key " + key + ": " + sqlite3_errmsg(db));
         return false;
     }
-    std::string type = reinterpret_cast<const char*>(sqlite3_column_text(readStmt, 0));
+    const unsigned char* typeText = sqlite3_column_text(readStmt, 0);
+    std::string type = typeText ? reinterpret_cast<const char*>(typeText) : "";
     out.key = key;
     out.isFloat = type == "float";
     out.value = sqlite3_column_double(readStmt, 1);
@@ -172,8 +195,11 @@ std::vector<PrefEntry> SqlitePrefs::All() {
         if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {
                 PrefEntry e;
-                e.key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                e.isFloat = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) == "float";
+                const unsigned char* k = sqlite3_column_text(st, 0);
+                const unsigned char* t = sqlite3_column_text(st, 1);
+                if (!k) continue;
+                e.key = reinterpret_cast<const char*>(k);
+                e.isFloat = t && std::string(reinterpret_cast<const char*>(t)) == "float";
                 e.value = sqlite3_column_double(st, 2);
                 out[e.key] = e;
             }

@@ -61,7 +61,8 @@ public:
     const std::string& path() const { return dbPath; }
 
 private:
-    bool Open();
+    enum class OpenResult { Ok, Damaged, Busy, Unavailable };
+    OpenResult Open();
     bool Read(const std::string& key, PrefEntry& out);
     void Write(const std::string& key, bool isFloat, double value);
     void MoveAside(const std::string& reason);
