@@ -82,7 +82,7 @@ SqlitePrefs::OpenResult SqlitePrefs::Open() {
     }
     // Another process holding a lock delays us briefly instead of failing at once.
     sqlite3_busy_timeout(db, 1500);
-    auto verdict = [this](int rc) {
+    auto verdict = [](int rc) {
         int base = rc & 0xff;
         if (base == SQLITE_BUSY || base == SQLITE_LOCKED) return OpenResult::Busy;
         if (base == SQLITE_NOTADB || base == SQLITE_CORRUPT) return OpenResult::Damaged;

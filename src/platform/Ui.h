@@ -132,7 +132,6 @@ private:
     bool dragging = false;
     float dragStartY = 0;
     float dragStartValue = 0;
-    bool moved = false;
     friend class UiSystem;
 };
 
