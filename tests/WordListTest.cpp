@@ -188,3 +188,31 @@ TEST(WordCheck, WordIsMatchedAsLiteralText) {
     EXPECT_EQ(CountSplitParts("a.b axb", "a.b"), 2);
     EXPECT_EQ(CountSplitParts("Apple and APPLE", "apple"), 3);
 }
+
+TEST_F(ListFixture, DamagedListsReadWhatTheyCanAndNeverCrash) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 73 + 11) & 0xff);
+    std::string huge;
+    while (huge.size() < 10u * 1024 * 1024) huge += Rec("word", "A long list keeps only what fits in the word buffers.");
+    struct Case {
+        const char* what;
+        std::string text;
+        int records;
+    } cases[] = {
+        {"empty", "", 0},
+        {"binary", binary, -1},
+        {"huge", huge, 1200},
+        {"1199", Numbered(1199), 1199},
+        {"1200", Numbered(1200), 1200},
+        {"1201", Numbered(1201), 1200},
+    };
+    for (auto& c : cases) {
+        WriteList(c.text);
+        int n = Load();
+        if (c.records >= 0) EXPECT_EQ(n, c.records) << c.what;
+        EXPECT_LE(n, 1200) << c.what;
+        Shared(engine).MenuScript.SelFun = 1;
+        EXPECT_EQ(AddNewExam(engine), n > 0) << c.what;
+        for (int k = 0; k < 3 && n > 0; ++k) EXPECT_LT(Shared(engine).MenuScript.ExamSelIndex[k], n) << c.what;
+    }
+}
