@@ -209,7 +209,9 @@ TEST_F(ListFixture, DamagedListsReadWhatTheyCanAndNeverCrash) {
     for (auto& c : cases) {
         WriteList(c.text);
         int n = Load();
-        if (c.records >= 0) EXPECT_EQ(n, c.records) << c.what;
+        if (c.records >= 0) {
+            EXPECT_EQ(n, c.records) << c.what;
+        }
         EXPECT_LE(n, 1200) << c.what;
         Shared(engine).MenuScript.SelFun = 1;
         EXPECT_EQ(AddNewExam(engine), n > 0) << c.what;
