@@ -1,8 +1,280 @@
+// The play scene's content: the controller, the board objects, the orbit camera, the backdrop
+// and the interface (HUD along the top, the word lines along the bottom, the typed test and the
+// two end dialogs in the middle). Rectangles are in reference units (the shorter screen side is
+// 1080), anchored so the same tree sits right on portrait phones and landscape windows.
+#include "scenes/MainGameScene.h"
+
+#include <functional>
+#include <string>
+
+#include "platform/CameraRig.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+#include "play/PlayScript.h"
 #include "scenes/SceneBuilders.h"
+#include "state/SharedState.h"
 
 namespace lexi {
 
-void BuildMainGameScene(Engine& engine) { BuildBoardObjects(engine); }
+namespace {
+
+// One palette for the whole scene: ink on warm paper, with a colour per kind of action.
+constexpr Color kInk{0.13f, 0.16f, 0.27f, 1};
+constexpr Color kInkSoft{0.36f, 0.40f, 0.52f, 1};
+constexpr Color kOnAccent{1, 1, 1, 1};
+constexpr Color kBar{1, 1, 1, 0.82f};
+constexpr Color kCard{1.0f, 0.985f, 0.955f, 1};
+constexpr Color kDim{0.06f, 0.08f, 0.14f, 0.55f};
+constexpr Color kField{0.95f, 0.95f, 0.97f, 1};
+
+constexpr float kCameraFieldOfView = 40;  // narrow enough that a three-letter word reads at distance 48
+
+// A caption in both interface languages.
+struct Caption {
+    const char* en;
+    const char* zh;
+};
+
+const char* Pick(const Caption& c, bool zh) { return zh ? c.zh : c.en; }
+
+// A dialog button: name, picture (without "Final/"), caption and where it sits on the card.
+struct DialogButton {
+    const char* name;
+    const char* sprite;
+    Caption caption;
+    float x;
+    void (PlayScript::*handler)();
+};
+
+constexpr DialogButton kFinalButtons[] = {
+    {"PbNext", "done_next_en", {"Next", "下一課"}, -280, &PlayScript::OnButtonNext},
+    {"PbAgain", "done_again_en", {"Again", "再玩一次"}, 0, &PlayScript::OnButtonAgain},
+    {"PbExit", "done_home_en", {"Home", "回主選單"}, 280, &PlayScript::OnButtonExit},
+};
+constexpr DialogButton kOverButtons[] = {
+    {"PbAgain", "done_again_en", {"Again", "再玩一次"}, -150, &PlayScript::OnButtonAgain},
+    {"PbExit", "done_home_en", {"Home", "回主選單"}, 150, &PlayScript::OnButtonExit},
+};
+
+// The three figures of the HUD's second line: caption, value object, column.
+struct HudStat {
+    const char* caption;
+    const char* value;
+    Caption label;
+};
+constexpr HudStat kHudStats[] = {
+    {"TilesCaption", "TilesText", {"Tiles (pairs)", "剩餘 (可配對)"}},
+    {"TimeCaption", "TimeText", {"Time", "時間"}},
+    {"BestCaption", "BestText", {"Best # plays", "最佳 # 次數"}},
+};
+
+void SetRect(Widget* w, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
+    w->anchorMin = anchorMin;
+    w->anchorMax = anchorMax;
+    w->offsetMin = offsetMin;
+    w->offsetMax = offsetMax;
+}
+
+Text* AddText(Engine& e, GameObject* parent, const std::string& name, const std::string& text, float size,
+              Color color, int align = 0, bool bold = false) {
+    auto* t = e.CreateObject(name, parent)->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->align = align;
+    t->bold = bold;
+    return t;
+}
+
+Image* AddImage(Engine& e, GameObject* parent, const std::string& name, Color color, float radius = 0) {
+    auto* img = e.CreateObject(name, parent)->AddComponent<Image>();
+    img->color = color;
+    img->cornerRadius = radius;
+    return img;
+}
+
+// A button with its pictures "Final/<sprite>" and "Final/<sprite>1" and its caption in "Text".
+Button* AddButton(Engine& e, GameObject* parent, const std::string& name, const std::string& sprite,
+                  const std::string& caption, float captionSize) {
+    GameObject* obj = e.CreateObject(name, parent);
+    auto* b = obj->AddComponent<Button>();
+    b->normalSprite = e.resources().Load<Sprite>("Final/" + sprite);
+    b->pressedSprite = e.resources().Load<Sprite>("Final/" + sprite + "1");
+    Text* t = AddText(e, obj, "Text", caption, captionSize, kOnAccent, 0, true);
+    t->Stretch();
+    return b;
+}
+
+// Buttons call the controller through a handle, so a click never reaches a destroyed one.
+void Bind(Button* b, ObjRef owner, void (PlayScript::*handler)()) {
+    b->onClick = [owner, handler] {
+        if (!owner) return;
+        if (auto* play = owner->GetComponent<PlayScript>()) (play->*handler)();
+    };
+}
+
+GameObject* BuildCamera(Engine& e, PlayScript* play) {
+    auto& inputs = Shared(e).CameraRig;
+    GameObject* rigObj = e.CreateObject("CameraRig");
+    auto* rig = rigObj->AddComponent<CameraRig>();
+    GameObject* pivot = e.CreateObject("Pivot", rigObj);
+    GameObject* camObj = e.CreateObject("Main Camera", pivot);
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = kCameraFieldOfView;
+    cam->background = {0.93f, 0.91f, 0.86f, 1};
+    rig->pivot = pivot;
+    rig->cameraObject = camObj;
+    rig->targetPath = "CamTarget";
+    rig->BindInputs(&inputs.RotXVal, &inputs.RotYVal, &inputs.closestDistance1);
+
+    GameObject* back = e.CreateObject("Background");
+    GameObject* picture = e.CreateObject("mainmenu", back);
+    auto* sprite = picture->AddComponent<SpriteRenderer>();
+    sprite->sprite = e.resources().Load<Sprite>("Main/mainmenu1");
+    sprite->size = {rig->backdropAspect, 1};
+    rig->backdrop = picture;
+
+    if (play) play->_camPlayer = camObj;
+    return camObj;
+}
+
+void BuildHud(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
+    GameObject* bar = e.CreateObject("MenuPanel", canvas);
+    auto* barImg = bar->AddComponent<Image>();
+    barImg->color = kBar;
+    barImg->cornerRadius = 40;
+    SetRect(barImg, {0, 0}, {1, 0}, {24, 20}, {-24, 200});
+
+    Text* level = AddText(e, bar, "LevelText", "", 46, kInk, -1, true);
+    SetRect(level, {0, 0}, {1, 0}, {40, 14}, {-240, 80});
+
+    // Three columns on the left three quarters; the hint button holds the right end.
+    for (int i = 0; i < 3; ++i) {
+        const HudStat& stat = kHudStats[i];
+        float a0 = 0.25f * i, a1 = 0.25f * (i + 1);
+        Text* cap = AddText(e, bar, stat.caption, Pick(stat.label, zh), 28, kInkSoft, -1);
+        SetRect(cap, {a0, 0}, {a1, 0}, {40, 88}, {0, 122});
+        Text* value = AddText(e, bar, stat.value, "", 42, kInk, -1, true);
+        SetRect(value, {a0, 0}, {a1, 0}, {40, 122}, {0, 172});
+    }
+
+    GameObject* hintObj = e.CreateObject("PbHint", bar);
+    auto* hint = hintObj->AddComponent<Button>();
+    hint->normalSprite = e.resources().Load<Sprite>("Final/pb_hint");
+    hint->pressedSprite = e.resources().Load<Sprite>("Final/pb_hint1");
+    hint->Place(1, 0.5f, -120, 0, 190, 150);
+    Text* hintCap = AddText(e, hintObj, "Caption", zh ? "提示" : "Hint", 30, kInk, 0, true);
+    SetRect(hintCap, {0, 0}, {1, 0}, {0, 14}, {0, 56});
+    Text* hintCount = AddText(e, hintObj, "Text", "", 56, kInk, 0, true);
+    SetRect(hintCount, {0, 0}, {1, 1}, {0, 52}, {0, -12});
+    Bind(hint, owner, &PlayScript::OnButtonHint);
+}
+
+void BuildWordLines(Engine& e, GameObject* canvas) {
+    GameObject* lines = e.CreateObject("TextMessages", canvas);
+    auto* area = lines->AddComponent<Widget>();
+    SetRect(area, {0, 1}, {1, 1}, {40, -300}, {-40, -24});
+    Text* word = AddText(e, lines, "TextWord", "", 76, kInk, 0, true);
+    SetRect(word, {0, 0}, {1, 0}, {0, 0}, {0, 104});
+    Text* example = AddText(e, lines, "TextExample", "", 40, kInk, 0);
+    SetRect(example, {0, 0}, {1, 0}, {0, 116}, {0, 276});
+}
+
+void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
+    GameObject* panel = e.CreateObject("ExamPanel", canvas);
+    panel->AddComponent<Image>()->color = kDim;
+    panel->GetComponent<Image>()->Stretch();
+
+    // A card of 1000 x 1000 units in the middle; the rows sit on it at fixed offsets.
+    Image* card = AddImage(e, panel, "Card", kCard, 44);
+    card->Place(0.5f, 0.5f, 0, 0, 1000, 1000);
+    Text* title = AddText(e, panel, "Title", zh ? "請填入空格中的單字" : "Fill in the missing words", 46, kInk, 0, true);
+    title->Place(0.5f, 0.5f, 0, -440, 900, 70);
+
+    for (int i = 0; i < QuestionAmount; ++i) {
+        GameObject* row = e.CreateObject("Exams" + std::to_string(i), panel);
+        auto* rowRect = row->AddComponent<Widget>();
+        float top = -370 + 250.0f * i;
+        rowRect->Place(0.5f, 0.5f, 0, top + 115, 920, 230);
+
+        Text* q = AddText(e, row, "ExamText", "", 38, kInk, -1);
+        SetRect(q, {0, 0}, {1, 0}, {0, 0}, {0, 104});
+        Text* second = AddText(e, row, "ChinText", "", 30, kInkSoft, -1);
+        SetRect(second, {0, 0}, {1, 0}, {0, 104}, {0, 110});
+
+        GameObject* fieldObj = e.CreateObject("InputField", row);
+        auto* field = fieldObj->AddComponent<InputField>();
+        field->placeholder = zh ? "輸入單字" : "type the word";
+        field->fontSize = 42;
+        field->textColor = kInk;
+        field->color = kField;
+        field->characterLimit = 32;
+        SetRect(field, {0, 0}, {1, 0}, {0, 116}, {-140, 200});
+
+        Image* mark = AddImage(e, row, "AnswerImage", {1, 1, 1, 1});
+        SetRect(mark, {1, 0}, {1, 0}, {-110, 114}, {-22, 202});
+    }
+
+    Button* submit = AddButton(e, panel, "PbSubmit", "done_submit_en", zh ? "送出" : "Submit", 44);
+    submit->Place(0.5f, 0.5f, 0, 420, 380, 104);
+    Bind(submit, owner, &PlayScript::OnbuttonCheckFinalExam);
+    panel->SetActive(false);  // shown by the controller after the set's last board
+}
+
+template <size_t N>
+void BuildDialog(Engine& e, GameObject* canvas, const std::string& name, ObjRef owner, bool zh, Caption title,
+                 Caption subtitle, const DialogButton (&buttons)[N]) {
+    GameObject* panel = e.CreateObject(name, canvas);
+    auto* dim = panel->AddComponent<Image>();
+    dim->color = kDim;
+    dim->Stretch();
+    Image* card = AddImage(e, panel, "Card", kCard, 48);
+    card->Place(0.5f, 0.5f, 0, 0, 900, 560);
+    AddText(e, panel, "Title", Pick(title, zh), 72, kInk, 0, true)->Place(0.5f, 0.5f, 0, -170, 820, 100);
+    AddText(e, panel, "Subtitle", Pick(subtitle, zh), 38, kInkSoft, 0)->Place(0.5f, 0.5f, 0, -70, 820, 60);
+    for (const DialogButton& d : buttons) {
+        Button* b = AddButton(e, panel, d.name, d.sprite, Pick(d.caption, zh), 42);
+        b->Place(0.5f, 0.5f, d.x, 140, 250, 116);
+        Bind(b, owner, d.handler);
+    }
+    panel->SetActive(false);  // shown by the controller at the end of a set
+}
+
+}  // namespace
+
+PlayScript* BuildPlayController(Engine& engine) {
+    return engine.CreateObject("PlayScript")->AddComponent<PlayScript>();
+}
+
+void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
+    Engine& e = engine;
+    if (play) {
+        play->AudioStart = e.resources().Load<AudioClip>("Sounds/IntroSweep");
+        play->AudioHint = e.resources().Load<AudioClip>("Sounds/HintChime");
+    }
+    BuildCamera(e, play);
+
+    bool zh = Shared(e).StartScript.LangZhFlag;
+    ObjRef owner = play ? play->gameObject() : nullptr;
+    GameObject* group = e.CreateObject("UiGroup");
+    GameObject* canvasObj = e.CreateObject("Canvas", group);
+    canvasObj->AddComponent<Canvas>()->Stretch();
+
+    // Creation order is drawing and hit order: the dialogs lie over the test.
+    BuildHud(e, canvasObj, owner, zh);
+    BuildWordLines(e, canvasObj);
+    BuildExamPanel(e, canvasObj, owner, zh);
+    BuildDialog(e, canvasObj, "FinalPanel", owner, zh, {"Well done!", "過關！"},
+                {"All three words right", "三個單字全部答對"}, kFinalButtons);
+    BuildDialog(e, canvasObj, "OverPanel", owner, zh, {"Not quite", "再接再厲"},
+                {"Play the set again to pass it", "再玩一次就能過關"}, kOverButtons);
+}
+
+void BuildMainGameScene(Engine& engine) {
+    PlayScript* play = BuildPlayController(engine);
+    BuildBoardObjects(engine);
+    BuildPlaySceneContent(engine, play);
+}
 
 }  // namespace lexi

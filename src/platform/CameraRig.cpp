@@ -1,0 +1,120 @@
+#include "platform/CameraRig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+
+namespace lexi {
+
+namespace {
+
+// The rigs of an engine, stepped by one late-update hook so they run after every component,
+// including those created during the step (the letters' path followers).
+struct CameraRigs {
+    std::vector<CameraRig*> rigs;
+};
+
+float Approach(float current, float aim, float rate, float dt) {
+    if (rate <= 0) return aim;
+    return current + (aim - current) * (1.0f - std::exp(-dt / rate));
+}
+
+}  // namespace
+
+void CameraRig::Awake() {
+    Engine& e = engine();
+    auto* list = e.Service<CameraRigs>();
+    if (!list) {
+        list = e.Provide(std::make_shared<CameraRigs>());
+        e.AddLateUpdateHook([list](Engine&, float dt) {
+            // Copy: a rig's step may not add rigs, but keep the loop safe if one does.
+            auto rigs = list->rigs;
+            for (CameraRig* r : rigs)
+                if (r->enabled && !r->gameObject()->destroyed() && r->gameObject()->activeInHierarchy())
+                    r->LateUpdate(dt);
+        });
+    }
+    list->rigs.push_back(this);
+    tiltAim = tiltView = restingTilt;
+}
+
+CameraRig::~CameraRig() {
+    if (auto* list = engine().Service<CameraRigs>())
+        list->rigs.erase(std::remove(list->rigs.begin(), list->rigs.end(), this), list->rigs.end());
+}
+
+void CameraRig::BindInputs(const float* yawInput, const float* tiltInput, const float* distanceInput) {
+    yawIn = yawInput;
+    tiltIn = tiltInput;
+    distanceIn = distanceInput;
+}
+
+GameObject* CameraRig::Target() {
+    if (!target && !targetPath.empty()) target = engine().Find(targetPath);
+    return target.get();
+}
+
+float CameraRig::cameraDistance() const {
+    float d = distanceIn ? *distanceIn : 0;
+    return std::max(restingDistance, d);
+}
+
+void CameraRig::Snap() {
+    if (GameObject* t = Target()) gameObject()->SetWorldPosition(t->WorldPosition());
+    yawView = yawAim;
+    tiltView = tiltAim;
+    placed = true;
+    Apply();
+}
+
+void CameraRig::LateUpdate(float dt) {
+    yawAim += (yawIn ? *yawIn : 0) * turnSpeed;
+    tiltAim = std::clamp(tiltAim - (tiltIn ? *tiltIn : 0) * turnSpeed, tiltMin, tiltMax);
+
+    // The first step after the scene is built starts the rig on its target: the target is only
+    // placed once the board has laid out its word.
+    if (!placed) {
+        Snap();
+        return;
+    }
+    if (GameObject* t = Target()) {
+        Vec3 here = gameObject()->WorldPosition();
+        float k = followSpeed > 0 ? 1.0f - std::exp(-followSpeed * dt) : 1.0f;
+        gameObject()->SetWorldPosition(here + (t->WorldPosition() - here) * k);
+    }
+    yawView = Approach(yawView, yawAim, turnSmoothing, dt);
+    tiltView = Approach(tiltView, tiltAim, turnSmoothing, dt);
+    Apply();
+}
+
+void CameraRig::Apply() {
+    gameObject()->localRotation = Quat::Euler(0, yawView, 0);
+    if (pivot) {
+        pivot->localPosition = {0, pivotHeight, 0};
+        // A positive x turn pitches the view down; the rig's tilt counts upwards.
+        pivot->localRotation = Quat::Euler(-tiltView, 0, 0);
+    }
+    if (cameraObject) {
+        cameraObject->localPosition = {0, 0, -cameraDistance()};
+        cameraObject->localRotation = Quat::Identity();
+    }
+    if (backdrop && cameraObject) {
+        auto* cam = cameraObject->GetComponent<Camera>();
+        Quat rot = cameraObject->WorldRotation();
+        backdrop->SetWorldPosition(cameraObject->WorldPosition() + rot.Rotate({0, 0, backdropDistance}));
+        backdrop->SetWorldRotation(rot);
+        if (cam) {
+            // Cover the whole view whatever its shape; the picture keeps its own proportions.
+            float h = 2.0f * backdropDistance * std::tan(cam->fieldOfView * kDegToRad * 0.5f);
+            float w = h * cam->Aspect();
+            float scale = 1.02f * std::max(h, w / std::max(0.01f, backdropAspect));
+            backdrop->localScale = {scale, scale, 1};
+        }
+    }
+}
+
+}  // namespace lexi

@@ -1,0 +1,175 @@
+// The typed test after the set's third board: one blanked example sentence per word, an answer
+// field under each, then the marks revealed one after another and the controller's next state.
+#include <algorithm>
+#include <utility>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Ui.h"
+#include "platform/Utf8.h"
+#include "play/PlayScript.h"
+#include "state/SharedState.h"
+
+namespace lexi {
+
+namespace {
+
+constexpr const char* kExamPanel = "UiGroup/Canvas/ExamPanel/";
+constexpr const char* kMarkUnanswered = "Final/Answer/AnswerNo";
+constexpr const char* kMarkRight = "Final/done_correct";
+constexpr const char* kMarkWrong = "Final/done_wrong";
+constexpr const char* kBlank = "____";
+constexpr int kShuffleSwaps = 100;
+constexpr float kRevealStep = 0.5f;
+
+void SetTextOf(const ObjRef& obj, const std::string& value) {
+    if (!obj) return;
+    if (auto* t = obj->GetComponent<Text>()) t->text = value;
+}
+
+InputField* FieldOf(const ObjRef& obj) { return obj ? obj->GetComponent<InputField>() : nullptr; }
+
+void SetMark(const ObjRef& obj, std::shared_ptr<Sprite> sprite) {
+    if (!obj) return;
+    if (auto* img = obj->GetComponent<Image>()) img->sprite = std::move(sprite);
+}
+
+void SetShown(const ObjRef& obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitAtWord(const std::string& text, const std::string& word) {
+    if (word.empty()) return {text};
+    // ASCII lowering keeps every byte where it was, so offsets found in the lowered copies
+    // cut the original text at the same places.
+    std::string t = AsciiLower(text), w = AsciiLower(word);
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t at = t.find(w); at != std::string::npos; at = t.find(w, from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + w.size();
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+bool AnswerMatches(const std::string& answer, const std::string& word) {
+    std::string a;
+    a.reserve(answer.size());
+    for (char c : answer)
+        if (c != ' ') a += c;
+    return AsciiLower(a) == AsciiLower(word);
+}
+
+void PlayScript::InitFinalExam() {
+    std::string p = kExamPanel;
+    FinalExamObjects = FindObject(p);
+    auto unanswered = engine().resources().Load<Sprite>(kMarkUnanswered);
+    for (int i = 0; i < QuestionAmount; ++i) {
+        std::string q = p + "Exams" + std::to_string(i);
+        FinalExamText[i] = FindObject(q + "/ExamText");
+        FinalChinText[i] = FindObject(q + "/ChinText");
+        FinalFieldText[i] = FindObject(q + "/InputField");
+        FinalExamAnswerObj[i] = FindObject(q + "/AnswerImage");
+        SetTextOf(FinalExamText[i], "");
+        SetTextOf(FinalChinText[i], "");
+        if (InputField* f = FieldOf(FinalFieldText[i])) f->text.clear();
+        SetMark(FinalExamAnswerObj[i], unanswered);
+        SetShown(FinalExamAnswerObj[i], false);
+    }
+    FinalSubmitButtonObjects = FindObject(p + "PbSubmit");
+    SetShown(FinalExamObjects, false);
+}
+
+bool PlayScript::SetFinalExamValue(bool flag) {
+    const auto& m = shared().MenuScript;
+    for (int i = 0; i < QuestionAmount; ++i) FinalExamOrder[i] = i;
+    if (flag) {
+        Random& rng = engine().random();
+        for (int n = 0; n < kShuffleSwaps; ++n) {
+            int p = rng.Range(0, QuestionAmount);
+            int q = rng.Range(0, QuestionAmount);
+            std::swap(FinalExamOrder[p], FinalExamOrder[q]);
+        }
+    }
+    for (int i = 0; i < QuestionAmount; ++i) {
+        int k = FinalExamOrder[i];
+        auto parts = SplitAtWord(m.ExamExampleString[k], m.ExamString[k]);
+        if (parts.size() < 2) {
+            LogLine("Final test cannot ask \"" + m.ExamString[k] + "\": its example \"" + m.ExamExampleString[k] +
+                    "\" does not contain it");
+            return false;
+        }
+        SetTextOf(FinalExamText[i], std::to_string(i + 1) + ".  " + parts[0] + kBlank + parts[1]);
+        if (InputField* f = FieldOf(FinalFieldText[i])) f->text.clear();
+    }
+    SetShown(FinalExamObjects, true);
+    return true;
+}
+
+void PlayScript::OnbuttonCheckFinalExam() {
+    if (KeyBusyTime > 0) return;
+    KeyBusyTime = 0.5f;
+    for (int i = 0; i < QuestionAmount; ++i) {
+        if (InputField* f = FieldOf(FinalFieldText[i])) {
+            f->readOnly = true;
+            f->focused = false;
+        }
+    }
+    SetShown(FinalSubmitButtonObjects, false);
+    FinalExamStatus = 1;
+}
+
+void PlayScript::CheckAnswerResult() {
+    const auto& m = shared().MenuScript;
+    Resources& res = engine().resources();
+    for (int i = 0; i < QuestionAmount; ++i) {
+        int k = FinalExamOrder[i];
+        InputField* f = FieldOf(FinalFieldText[i]);
+        FinalExamAnswerResult[i] = AnswerMatches(f ? f->text : std::string(), m.ExamString[k]);
+        SetMark(FinalExamAnswerObj[i], res.Load<Sprite>(FinalExamAnswerResult[i] ? kMarkRight : kMarkWrong));
+    }
+}
+
+void PlayScript::UpdateCheckFinalExamStatus(float dtime) {
+    if (FinalExamStatus <= 0) return;
+    if (FinalExamTime > 0) FinalExamTime -= dtime;
+    bool waiting = FinalExamTime > 0;
+
+    switch (FinalExamStatus) {
+    case 1:
+        FinalExamTime = kRevealStep;
+        CheckAnswerResult();
+        FinalExamStatus = 2;
+        break;
+    case 2:
+    case 3:
+    case 4:
+        // Marks 0, 1 and 2, half a second apart.
+        if (waiting) break;
+        SetShown(FinalExamAnswerObj[FinalExamStatus - 2], true);
+        FinalExamTime = kRevealStep;
+        FinalExamStatus += 1;
+        break;
+    case 5:
+        if (waiting) break;
+        FinalExamTime = kRevealStep;
+        FinalExamStatus = 100;
+        break;
+    case 100: {
+        if (waiting) break;
+        FinalExamTime = 0.1f;
+        bool allRight = std::all_of(FinalExamAnswerResult.begin(), FinalExamAnswerResult.begin() + QuestionAmount,
+                                    [](bool r) { return r; });
+        RunStep = allRight ? 11000 : 12000;
+        FinalExamStatus = 101;
+        break;
+    }
+    default:  // 101: done
+        break;
+    }
+}
+
+}  // namespace lexi

@@ -1,0 +1,162 @@
+// The heads-up display, the word and example lines, the end dialogs, the background picture,
+// the Chinese button pictures, the pending sound and the final effect.
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+#include "play/PlayScript.h"
+#include "play/Records.h"
+#include "state/SharedState.h"
+
+namespace lexi {
+
+namespace {
+
+constexpr const char* kMenuPanel = "UiGroup/Canvas/MenuPanel/";
+constexpr const char* kFinalPanel = "UiGroup/Canvas/FinalPanel/";
+constexpr const char* kOverPanel = "UiGroup/Canvas/OverPanel/";
+constexpr const char* kExamPanel = "UiGroup/Canvas/ExamPanel/";
+constexpr const char* kTextMessages = "UiGroup/Canvas/TextMessages/";
+
+// Buttons that get Chinese pictures: "Final/" + sprite, pressed "Final/" + sprite + "1".
+struct ZhButton {
+    const char* panel;
+    const char* button;
+    const char* sprite;
+};
+constexpr ZhButton kZhButtons[] = {
+    {kFinalPanel, "PbNext", "done_next_zh"},   {kFinalPanel, "PbAgain", "done_again_zh"},
+    {kFinalPanel, "PbExit", "done_home_zh"},   {kOverPanel, "PbAgain", "done_again_zh"},
+    {kOverPanel, "PbExit", "done_home_zh"},    {kExamPanel, "PbSubmit", "done_submit_zh"},
+};
+
+// Sound codes of PlayScript's PlayAudioIndex.
+constexpr int kSoundStart = 1;
+constexpr int kSoundHint = 10;
+constexpr float kSoundVolume = 0.7f;
+
+constexpr float kExampleCycle = 5;
+constexpr float kBestShownFrom = 5;  // best times below this are stored but not shown
+
+void SetText(const ObjRef& obj, const std::string& value) {
+    if (!obj) return;
+    if (auto* t = obj->GetComponent<Text>()) {
+        if (t->text != value) t->text = value;
+    }
+}
+
+}  // namespace
+
+void PlayScript::InitMenu() {
+    std::string p = kMenuPanel;
+    LevelObjText = FindObject(p + "LevelText");
+    TilesObjText = FindObject(p + "TilesText");
+    TimeObjText = FindObject(p + "TimeText");
+    BestObjText = FindObject(p + "BestText");
+    HintObjText = FindObject(p + "PbHint/Text");
+    for (auto* t : {&LevelObjText, &TilesObjText, &TimeObjText, &BestObjText, &HintObjText}) SetText(*t, "");
+}
+
+void PlayScript::InitBackGround(int red) {
+    if (red < 1 || red > 3) return;  // Easy (and anything unknown) keeps the scene's own picture
+    auto sprite = engine().resources().Load<Sprite>("Main/mainmenu" + std::to_string(red + 1));
+    GameObject* bg = FindObject("Background/mainmenu");
+    if (!bg) return;
+    if (auto* r = bg->GetComponent<SpriteRenderer>()) r->sprite = sprite;
+}
+
+void PlayScript::ChangeMenuSprite() {
+    if (!LangZhFlag) return;
+    Resources& res = engine().resources();
+    for (const ZhButton& b : kZhButtons) {
+        GameObject* obj = FindObject(std::string(b.panel) + b.button);
+        Button* button = obj ? obj->GetComponent<Button>() : nullptr;
+        if (!button) continue;
+        button->normalSprite = res.Load<Sprite>(std::string("Final/") + b.sprite);
+        button->pressedSprite = res.Load<Sprite>(std::string("Final/") + b.sprite + "1");
+    }
+}
+
+void PlayScript::InitFinalDialog() {
+    FinalDialogObject = FindObject("UiGroup/Canvas/FinalPanel");
+    if (FinalDialogObject) FinalDialogObject->SetActive(false);
+}
+
+void PlayScript::InitOverDialog() {
+    OverDialogObject = FindObject("UiGroup/Canvas/OverPanel");
+    if (OverDialogObject) OverDialogObject->SetActive(false);
+}
+
+void PlayScript::ShowFinalDialog() {
+    if (FinalDialogObject) FinalDialogObject->SetActive(true);
+}
+
+void PlayScript::ShowOverDialog() {
+    if (OverDialogObject) OverDialogObject->SetActive(true);
+}
+
+void PlayScript::InitTextWord() {
+    std::string p = kTextMessages;
+    TextWord = FindObject(p + "TextWord");
+    TextExample = FindObject(p + "TextExample");
+    SetText(TextWord, "");
+    SetText(TextExample, "");
+}
+
+void PlayScript::ShowExamString() {
+    const std::string& word = shared().PlayScript.ExamString;
+    SetText(TextWord, LangZhFlag ? word + " - " + ExamZhString : word);
+}
+
+void PlayScript::UpdateShowExamExampleString(float dtime) {
+    if (GameOverType != 0) {
+        ShowExamExampleIdx = 0;
+        SetText(TextWord, "");
+        SetText(TextExample, "");
+    }
+    if ((ShowExamExampleIdx == 1 || ShowExamExampleIdx == 2) && ShowExamExampleTime > 0) {
+        ShowExamExampleTime -= dtime;
+        if (ShowExamExampleTime <= 0) {
+            SetText(TextExample, ShowExamExampleIdx == 1 ? ExamExampleString : ExamZhExampleString);
+            ShowExamExampleTime = kExampleCycle;
+            ShowExamExampleIdx = ShowExamExampleIdx == 1 ? 2 : 1;
+        }
+    }
+}
+
+void PlayScript::ShowUI() {
+    SharedState& s = shared();
+    double elapsed = engine().time() - StartRunTime;
+    if (GameOverType == 0 && elapsed < kRecordTimeCeiling) CurrentRunTime = static_cast<float>(elapsed);
+    FinalTimeFormatted = FormatPlayTime(CurrentRunTime);
+
+    SetText(LevelObjText, LevelName);
+    std::string tiles;
+    if (s.MakeCube.CardAmount != 0 && GameOverType == 0)
+        tiles = std::to_string(s.MakeCube.CardAmount) + " (" + std::to_string(s.MakeCube.enPairAmounmt) + ")";
+    SetText(TilesObjText, tiles);
+    SetText(TimeObjText, FinalTimeFormatted);
+    SetText(BestObjText, RecordTime >= kBestShownFrom ? RecordTimeFormatted : std::string());
+    SetText(HintObjText, std::to_string(s.PlayScript.HintCount));
+}
+
+void PlayScript::CheckPlaySound() {
+    int& request = shared().PlayScript.PlayAudioIndex;
+    if (request == kSoundStart) engine().PlayOneShot(AudioStart, kSoundVolume);
+    else if (request == kSoundHint) engine().PlayOneShot(AudioHint, kSoundVolume);
+    request = 0;
+}
+
+void PlayScript::CreateExpFinal(int rec) {
+    (void)rec;
+    auto prefab = engine().resources().Load<Prefab>("Particles/MyFinalLeapDown");
+    GameObject* fx = engine().Instantiate(prefab.get());
+    if (!fx) return;
+    if (_camPlayer) fx->SetParent(_camPlayer.get());
+    else LogLine("Play scene has no main camera for the final effect");
+    fx->localPosition = {0, 0.5f, 60};
+    fx->localRotation = Quat::Identity();
+    SeledExpFinal = fx;
+}
+
+}  // namespace lexi
