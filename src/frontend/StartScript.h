@@ -1,8 +1,10 @@
 #pragma once
 // The start scene's component: decides the interface language once, brings up the ad client,
 // opens "Menu" after 0.75 s and then lives on through every scene, running the ad dispatcher.
+#include <memory>
 #include <string>
 
+#include "ads/AdController.h"
 #include "platform/Component.h"
 
 namespace lexi {
@@ -13,15 +15,19 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Banner visibility, the start countdown, then the ad dispatcher.
     void Update(float dt) override;
 
     void Start1();
+
+    AdController& ads() { return *adController; }
 
     float StartTime = 0.75f;
     std::string appId;
 
 private:
     std::string languageName;
+    std::unique_ptr<AdController> adController;
 };
 
 }  // namespace lexi

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "art/Art.h"
+#include "platform/AdClient.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 
@@ -28,6 +29,19 @@ Game::Game(const GameOptions& options) : opts(options) {
     eng.screen().width = std::max(1, opts.width);
     eng.screen().height = std::max(1, opts.height);
     RegisterArt(eng.resources());
+    if (opts.noAds) {
+        eng.Provide<AdClient>(std::make_shared<SilentAdClient>());
+    } else {
+        OfflineAdSettings ads;
+        // Headless, a test interstitial must not stall a script: it closes itself after 1 s
+        // unless told otherwise; the window keeps it until the player closes it.
+        ads.closeAfter = opts.adCloseAfter < 0 && opts.headless ? 1.0f : opts.adCloseAfter;
+        eng.Provide<AdClient>(std::make_shared<OfflineAdClient>(eng, ads));
+    }
+    // The ad client runs even while an interstitial suspends the game (its close timer).
+    eng.AddAlwaysHook([](Engine& e, float dt) {
+        if (auto* ads = e.Service<AdClient>()) ads->Tick(dt);
+    });
     uiSystem = std::make_unique<UiSystem>(eng);
     eng.AddPreUpdateHook([this](Engine&, float) { uiSystem->Dispatch(); });
     RegisterGameScenes(*this);

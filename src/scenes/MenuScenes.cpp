@@ -1,11 +1,408 @@
+// Scene content of the front end: the main menu "Menu" (both language roots), the level list
+// "Level", the sub menu "MenuSub" and the legacy HUD "LegacyHud". Every path the components look
+// up exists here; rectangles are in reference units (the shorter screen side is 1080 units) and
+// anchored so the pages sit centred in portrait phones and landscape windows alike. The top
+// 100 units stay clear of buttons: the test banner lies there.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "frontend/LevelScript.h"
+#include "frontend/MenuScript.h"
+#include "frontend/MenuSubScript.h"
+#include "frontend/UI_Script.h"
 #include "platform/Engine.h"
+#include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
+#include "state/SharedState.h"
 
 namespace lexi {
 
-void BuildMenuScene(Engine& engine) { (void)engine; }
-void BuildLevelScene(Engine& engine) { (void)engine; }
-void BuildMenuSubScene(Engine& engine) { (void)engine; }
-void BuildLegacyHudScene(Engine& engine) { (void)engine; }
+namespace {
+
+// ---- Palette and type sizes.
+
+constexpr Color kInk{0.36f, 0.21f, 0.10f, 1};       // captions on light faces
+constexpr Color kInkSoft{0.52f, 0.36f, 0.22f, 1};   // secondary lines
+constexpr Color kOnColour{1, 1, 1, 1};              // captions on coloured faces
+constexpr Color kShade{0.20f, 0.10f, 0.02f, 0.45f};  // behind a dialog
+constexpr Color kListBack{1.0f, 0.97f, 0.91f, 0.78f};
+constexpr Color kBarTrack{0.55f, 0.36f, 0.20f, 0.35f};
+constexpr Color kBarFill{0.97f, 0.55f, 0.20f, 1};
+
+struct Words {
+    const char* zh;
+    const char* en;
+    const char* In(bool zhUi) const { return zhUi ? zh : en; }
+};
+
+// Captions of the value buttons, indexed like the button name tables.
+constexpr Words kStyleCaptions[] = {{"麻將", "Mahjong"}, {"水果", "Fruit"}, {"寶石", "Gem"}, {"植物", "Plant"}};
+constexpr Words kDiffCaptions[] = {{"初級", "Easy"}, {"中級", "Medium"}, {"檢定", "Hard"}, {"常用", "Common"}};
+constexpr Words kFunCaptions[] = {{"課程", "Lesson"}, {"隨選", "Random"}};
+
+// Centres of the value buttons in their group, reference units from the group's centre line.
+constexpr float kStyleX[] = {-345, -115, 115, 345};
+constexpr float kDiffX[] = {-360, -120, 120, 360};
+constexpr float kFunX[] = {-235, 235};
+
+// The lesson grid: three to a row, so the list scrolls by groups of three lessons.
+constexpr int kLessonColumns = 3;
+constexpr float kLessonW = 290, kLessonH = 170, kLessonPitchX = 305, kLessonPitchY = 190, kListPad = 20;
+constexpr float kStarSize = 40, kStarPitch = 44;
+
+// ---- Building blocks.
+
+// A widget that takes presses and does nothing with them: it keeps what lies beneath a dialog
+// or outside a list's viewport from answering a tap.
+class InputShield : public Widget {
+public:
+    bool Interactive() const override { return true; }
+};
+
+// Fits the list content's height to the lesson buttons that are left (the shorter lists drop
+// theirs on the list's first frame) and keeps the view's position in step with its scroll bar.
+class LessonListFit : public Component {
+public:
+    void Update(float) override {
+        if (!view || !content) return;
+        auto* sv = view->GetComponent<ScrollView>();
+        auto* box = content->GetComponent<Widget>();
+        if (!sv || !box) return;
+        int live = 0;
+        for (GameObject* c : content->children())
+            if (!c->destroyed()) ++live;
+        const int rows = (live + kLessonColumns - 1) / kLessonColumns;
+        const float height = kListPad * 2 + rows * kLessonPitchY - (kLessonPitchY - kLessonH);
+        const Rect r = sv->ScreenRect();
+        if (height == sv->contentHeight && r.w == lastW && r.h == lastH) return;
+        lastW = r.w;
+        lastH = r.h;
+        sv->contentHeight = height;
+        box->offsetMax.y = height;
+        if (sv->scrollbar) {
+            const float viewH = r.h / std::max(0.01f, sv->UiScale());
+            sv->scrollbar->size = std::clamp(viewH / std::max(1.0f, height), 0.05f, 1.0f);
+            sv->SetValue(sv->scrollbar->value);
+        } else {
+            sv->SetValue(sv->Value());
+        }
+    }
+
+    ObjRef view, content;
+
+private:
+    float lastW = -1, lastH = -1;
+};
+
+// Calls a handler of the component T on holder, if both are still there.
+template <class T, class... Args>
+std::function<void()> Call(GameObject* holder, void (T::*handler)(Args...), Args... args) {
+    return [ref = ObjRef(holder), handler, args...] {
+        if (!ref) return;
+        if (T* t = ref->GetComponent<T>()) (t->*handler)(args...);
+    };
+}
+
+void PlaceAll(GameObject* o, float ax, float ay, float cx, float cy, float w, float h) {
+    for (auto& c : o->components())
+        if (auto* wd = dynamic_cast<Widget*>(c.get())) wd->Place(ax, ay, cx, cy, w, h);
+}
+
+GameObject* Area(Engine& e, const std::string& name, GameObject* parent) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->AddComponent<Widget>()->Stretch();
+    return o;
+}
+
+GameObject* Picture(Engine& e, const std::string& name, GameObject* parent, const std::string& sprite) {
+    GameObject* o = e.CreateObject(name, parent);
+    auto* img = o->AddComponent<Image>();
+    img->Stretch();
+    if (!sprite.empty()) img->sprite = e.resources().Load<Sprite>(sprite);
+    return o;
+}
+
+GameObject* Plate(Engine& e, const std::string& name, GameObject* parent, Color color, float radius) {
+    GameObject* o = e.CreateObject(name, parent);
+    auto* img = o->AddComponent<Image>();
+    img->Stretch();
+    img->color = color;
+    img->cornerRadius = radius;
+    return o;
+}
+
+Text* Label(Engine& e, const std::string& name, GameObject* parent, const std::string& text, float size, Color color,
+            bool bold = false) {
+    GameObject* o = e.CreateObject(name, parent);
+    auto* t = o->AddComponent<Text>();
+    t->Stretch();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->bold = bold;
+    return t;
+}
+
+// A button: its face is an Image (tinted when locked), the Button takes the taps, and the child
+// "Label" carries the caption.
+GameObject* MakeButton(Engine& e, const std::string& name, GameObject* parent, const std::string& sprite,
+                       const std::string& caption, float fontSize, Color captionColor, std::function<void()> onClick) {
+    GameObject* o = e.CreateObject(name, parent);
+    auto* face = o->AddComponent<Image>();
+    face->sprite = e.resources().Load<Sprite>(sprite);
+    face->cornerRadius = 28;
+    auto* b = o->AddComponent<Button>();
+    b->onClick = std::move(onClick);
+    if (!caption.empty()) Label(e, "Label", o, caption, fontSize, captionColor, true);
+    return o;
+}
+
+GameObject* MakeCanvas(Engine& e, const std::string& name, GameObject* parent) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->AddComponent<Canvas>()->Stretch();
+    return o;
+}
+
+// ---- "Menu"
+
+void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) {
+    GameObject* root = Area(e, zh ? "MenuZh" : "MenuEn", canvas);
+
+    // Main page: the logo, the name and the start button.
+    GameObject* mainPage = Area(e, "MainMenu", root);
+    PlaceAll(Picture(e, "Logo", mainPage, "Menu/Logo"), 0.5f, 0.5f, 0, -250, 384, 264);
+    Text* title = Label(e, "Title", mainPage, "LexiTiles", 140, kInk, true);
+    title->Place(0.5f, 0.5f, 0, -20, 1000, 170);
+    Text* tagline = Label(e, "Tagline", mainPage, zh ? "配對字磚，輕鬆記單字" : "Match the tiles, learn the words", 48,
+                          kInkSoft);
+    tagline->Place(0.5f, 0.5f, 0, 80, 1000, 70);
+    GameObject* start = MakeButton(e, "PbStart", mainPage, "Menu/ButtonPrimary", zh ? "開始" : "Start", 64, kOnColour,
+                                   Call(script, &MenuScript::OnButtonMainStart));
+    PlaceAll(start, 0.5f, 0.5f, 0, 240, 520, 140);
+
+    // Selection page: theme, difficulty, function, play and help, on one panel.
+    GameObject* sel = e.CreateObject("SelMenu", root);
+    sel->AddComponent<Widget>()->Place(0.5f, 0.5f, 0, 50, 1000, 940);
+    Picture(e, "Panel", sel, "Menu/Panel");
+
+    struct Group {
+        const char* name;
+        Words title;
+        float titleY, centreY, height;
+        const char* const* buttons;
+        const Words* captions;
+        const float* xs;
+        int count;
+        float w, h;
+        const char* light;
+        void (MenuScript::*handler)(int);
+    };
+    const Group groups[] = {
+        {"StyleMenu", {"主題", "Theme"}, 58, 225, 250, kStyleButtonNames, kStyleCaptions, kStyleX, 4, 180, 180,
+         "Menu/SelLightStyle", &MenuScript::OnSelStyle},
+        {"DiffMenu", {"難度", "Difficulty"}, 388, 480, 130, kDiffButtonNames, kDiffCaptions, kDiffX, 4, 225, 110,
+         "Menu/SelLightDiff", &MenuScript::OnSelDiff},
+        {"FunMenu", {"模式", "Mode"}, 588, 680, 130, kFunButtonNames, kFunCaptions, kFunX, 2, 440, 110,
+         "Menu/SelLightFun", &MenuScript::OnSelFun},
+    };
+    for (const Group& g : groups) {
+        Text* heading = Label(e, std::string(g.name) + "Title", sel, g.title.In(zh), 46, kInk, true);
+        heading->Place(0.5f, 0, 0, g.titleY, 900, 60);
+        GameObject* group = e.CreateObject(g.name, sel);
+        group->AddComponent<Widget>()->Place(0.5f, 0, 0, g.centreY, 1000, g.height);
+        const bool theme = g.captions == kStyleCaptions;
+        const float y = theme ? -25.0f : 0.0f;
+        // The highlight comes first so it is drawn behind the buttons; the menu moves it onto the
+        // chosen one by its position, which is why the buttons are placed by position too.
+        GameObject* light = Picture(e, "PbSelLight", group, g.light);
+        PlaceAll(light, 0.5f, 0.5f, 0, 0, g.w + 36, g.h + 36);
+        light->localPosition = {g.xs[0], y, 0};
+        for (int v = 0; v < g.count; ++v) {
+            const std::string sprite = std::string("Menu/") + g.buttons[v];
+            GameObject* b = MakeButton(e, g.buttons[v], group, sprite, theme ? "" : g.captions[v].In(zh),
+                                       48, kOnColour, Call(script, g.handler, v));
+            PlaceAll(b, 0.5f, 0.5f, 0, 0, g.w, g.h);
+            b->localPosition = {g.xs[v], y, 0};
+            if (theme) {
+                Text* cap = Label(e, "Label", b, g.captions[v].In(zh), 38, kInk, true);
+                cap->Place(0.5f, 1, 0, 28, 240, 46);
+            } else if (g.captions == kFunCaptions) {
+                // Leave the icon on the left of the face uncovered.
+                b->FindChild("Label")->GetComponent<Text>()->Stretch(100, 0, 20, 0);
+            }
+        }
+    }
+    PlaceAll(MakeButton(e, "PbPlay", sel, "Menu/ButtonPrimary", zh ? "開始遊戲" : "Play", 60, kOnColour,
+                        Call(script, &MenuScript::OnButtonPlay)),
+             0.5f, 0, 0, 848, 520, 130);
+    PlaceAll(MakeButton(e, "PbHelp", sel, "Menu/ButtonRound", "?", 64, kOnColour, Call(script, &MenuScript::OnButtonHelp)),
+             0.5f, 0, 400, 848, 110, 110);
+
+    // Help dialog over the selection page; a press anywhere closes it.
+    GameObject* help = Area(e, "HelpDialog", root);
+    Plate(e, "Shade", help, kShade, 0);
+    help->AddComponent<InputShield>()->Stretch();
+    GameObject* panel = Picture(e, "Panel", help, "Menu/Panel");
+    PlaceAll(panel, 0.5f, 0.5f, 0, 40, 920, 780);
+    Label(e, "HelpTitle", panel, zh ? "遊戲說明" : "How to play", 64, kInk, true)->Place(0.5f, 0, 0, 90, 800, 80);
+    Text* body = Label(e, "HelpText", panel,
+                       zh ? "每個英文單字都由字磚排成大大的字母。\n"
+                            "點一下字母翻開它的圖案，再點兩塊圖案相同、沒有被擋住的字磚，就能把它們消除。\n"
+                            "清空盤面就完成一個單字；三個單字之後，把它們填進例句裡。"
+                          : "Every word is spelled in big letters made of tiles.\n"
+                            "Tap a letter to show its pictures, then tap two free tiles with the same picture "
+                            "to take them away.\n"
+                            "Clear the board to finish the word; after three words, type each one into its "
+                            "sentence.",
+                       40, kInk);
+    body->Place(0.5f, 0, 0, 370, 800, 440);
+    body->align = -1;
+    Label(e, "HelpHint", panel, zh ? "點一下任何地方關閉" : "Tap anywhere to close", 38, kInkSoft)
+        ->Place(0.5f, 1, 0, -70, 800, 60);
+
+    // As the menu opens: the main page only, so nothing else takes a press before it starts.
+    sel->SetActive(false);
+    help->SetActive(false);
+}
+
+}  // namespace
+
+void BuildMenuScene(Engine& engine) {
+    GameObject* script = engine.CreateObject("MenuScript");
+    script->AddComponent<MenuScript>();
+    GameObject* group = engine.CreateObject("MenuGroup");
+    GameObject* canvas = MakeCanvas(engine, "Canvas", group);
+    Picture(engine, "Background", canvas, "Menu/Background");
+    BuildMenuPages(engine, canvas, script, true);
+    BuildMenuPages(engine, canvas, script, false);
+}
+
+// ---- "Level"
+
+void BuildLevelScene(Engine& engine) {
+    Engine& e = engine;
+    const bool zh = Shared(e).StartScript.LangZhFlag;
+    GameObject* panel = e.CreateObject("MenuPanel");
+    GameObject* canvas = MakeCanvas(e, "Canvas", panel);
+    Picture(e, "Background", canvas, "Menu/Background");
+    // The script's object is made first so the buttons can be bound to it; its component is
+    // added last, after the list fit, so the fit runs before it in every frame.
+    GameObject* script = e.CreateObject("LevelScript");
+
+    GameObject* list = e.CreateObject("ScrollList", canvas);
+    auto* listBox = list->AddComponent<Widget>();
+    listBox->anchorMin = {0.5f, 0};
+    listBox->anchorMax = {0.5f, 1};
+    listBox->offsetMin = {-500, 280};
+    listBox->offsetMax = {500, -20};
+    Plate(e, "ListBack", list, kListBack, 36);
+    GameObject* viewport = e.CreateObject("ListViewPort", list);
+    auto* view = viewport->AddComponent<ScrollView>();
+    view->Stretch(20, 20, 60, 20);
+    GameObject* content = e.CreateObject("ListContent", viewport);
+    auto* box = content->AddComponent<Widget>();
+    box->anchorMin = {0, 0};
+    box->anchorMax = {1, 0};
+
+    for (int i = 0; i < LevelScript::kRecordSlots; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Lesson%03d", i + 1);
+        GameObject* b = MakeButton(e, name, content, "Menu/LessonButton", "", 0, kInk, nullptr);
+        const int row = i / kLessonColumns, col = i % kLessonColumns;
+        PlaceAll(b, 0.5f, 0, (col - 1) * kLessonPitchX, kListPad + kLessonH * 0.5f + row * kLessonPitchY, kLessonW,
+                 kLessonH);
+        Label(e, "NameText", b, "Lesson " + std::to_string(i + 1), 46, kInk, true)->Place(0.5f, 0, 0, 62, 270, 64);
+        for (int k = 0; k < LevelScript::kStarCount; ++k) {
+            GameObject* star = Picture(e, "Star" + std::to_string(k), b, "Menu/Star");
+            PlaceAll(star, 0.5f, 0, (k - 2) * kStarPitch, 126, kStarSize, kStarSize);
+        }
+    }
+
+    GameObject* barObj = e.CreateObject("Scrollbar", list);
+    auto* bar = barObj->AddComponent<Scrollbar>();
+    bar->anchorMin = {1, 0};
+    bar->anchorMax = {1, 1};
+    bar->offsetMin = {-46, 40};
+    bar->offsetMax = {-18, -40};
+    view->scrollbar = bar;
+    bar->onValueChanged = [v = ObjRef(viewport)](float value) {
+        if (!v) return;
+        if (auto* sv = v->GetComponent<ScrollView>(); sv && sv->Value() != value) sv->SetValue(value);
+    };
+
+    // Lesson buttons scrolled out of the viewport must not answer taps above or below it.
+    GameObject* shieldTop = e.CreateObject("ShieldTop", canvas);
+    auto* top = shieldTop->AddComponent<InputShield>();
+    top->anchorMin = {0, 0};
+    top->anchorMax = {1, 0};
+    top->offsetMax = {0, 300};
+    GameObject* shieldBottom = e.CreateObject("ShieldBottom", canvas);
+    auto* bottom = shieldBottom->AddComponent<InputShield>();
+    bottom->anchorMin = {0, 1};
+    bottom->anchorMax = {1, 1};
+    bottom->offsetMin = {0, -40};
+
+    // The header comes after the list so its buttons win over anything beneath.
+    GameObject* menus = e.CreateObject("Menus", canvas);
+    menus->AddComponent<Widget>()->Place(0.5f, 0, 0, 190, 1000, 150);
+    Picture(e, "Header", menus, "Menu/Header");
+    PlaceAll(MakeButton(e, "PbHome", menus, "Menu/ButtonSecondary", zh ? "首頁" : "Home", 44, kInk,
+                        Call(script, &LevelScript::OnButtonHome)),
+             0, 0.5f, 130, 0, 220, 100);
+    PlaceAll(MakeButton(e, "PbRandom", menus, "Menu/ButtonSecondary", zh ? "隨選" : "Random", 44, kInk,
+                        Call(script, &LevelScript::OnButtonReshuffle)),
+             1, 0.5f, -130, 0, 220, 100);
+    Label(e, "DiffText", menus, "", 60, kOnColour, true)->Place(0.5f, 0.5f, 0, -22, 500, 76);
+    Label(e, "FunText", menus, "", 40, kOnColour)->Place(0.5f, 0.5f, 0, 40, 500, 52);
+
+    auto* fit = content->AddComponent<LessonListFit>();
+    fit->view = viewport;
+    fit->content = content;
+    script->AddComponent<LevelScript>();
+}
+
+// ---- "MenuSub"
+
+void BuildMenuSubScene(Engine& engine) {
+    Engine& e = engine;
+    const bool zh = Shared(e).StartScript.LangZhFlag;
+    GameObject* script = e.CreateObject("MenuSubScript");
+    GameObject* canvas = MakeCanvas(e, "Canvas", nullptr);
+    Picture(e, "Background", canvas, "Menu/Background");
+    PlaceAll(Picture(e, "Panel", canvas, "Menu/Panel"), 0.5f, 0.5f, 0, 40, 820, 700);
+    Label(e, "title_zh", canvas, "選單", 90, kInk, true)->Place(0.5f, 0.5f, 0, -200, 800, 120);
+    Label(e, "title_en", canvas, "Menu", 90, kInk, true)->Place(0.5f, 0.5f, 0, -200, 800, 120);
+    GameObject* more = Area(e, "MenuSubGroupM", canvas);
+    Label(e, "Hint", more, zh ? "更多選項" : "More options", 40, kInkSoft)->Place(0.5f, 0.5f, 0, 300, 800, 60);
+    PlaceAll(MakeButton(e, "PbLevel", canvas, "Menu/ButtonPrimary", zh ? "課程列表" : "Lessons", 58, kOnColour,
+                        Call(script, &MenuSubScript::OnGotoLevel, 0)),
+             0.5f, 0.5f, 0, 10, 520, 130);
+    PlaceAll(MakeButton(e, "PbExit", canvas, "Menu/ButtonSecondary", zh ? "主選單" : "Main menu", 50, kInk,
+                        Call(script, &MenuSubScript::OnGotoExit)),
+             0.5f, 0.5f, 0, 180, 520, 120);
+    script->AddComponent<MenuSubScript>();
+}
+
+// ---- "LegacyHud": UI_Script places these itself, in screen pixels.
+
+void BuildLegacyHudScene(Engine& engine) {
+    Engine& e = engine;
+    GameObject* script = e.CreateObject("UI_Script");
+    GameObject* canvas = MakeCanvas(e, "Canvas", nullptr);
+    Picture(e, "TitleImage", canvas, "Menu/Header");
+    Plate(e, "ProgressBarBack", canvas, kBarTrack, 10);
+    Plate(e, "ProgressBar", canvas, kBarFill, 10);
+    for (const char* name : {"TextLevel", "TextTiles", "TextTime", "TextBest"}) {
+        Text* t = Label(e, name, canvas, "", 44, kInk, true);
+        t->align = -1;
+    }
+    PlaceAll(MakeButton(e, "Button1", canvas, "Menu/ButtonSecondary", "B1", 44, kInk,
+                        Call(script, &UI_Script::BottonProc1)),
+             0.5f, 1, 0, -100, 220, 100);
+    script->AddComponent<UI_Script>();
+}
 
 }  // namespace lexi

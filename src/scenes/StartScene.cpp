@@ -1,31 +1,70 @@
 #include "scenes/StartScene.h"
 
+#include <algorithm>
+
 #include "frontend/StartScript.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 
 namespace lexi {
 
+namespace {
+
+// Fills the splash's progress bar over the start scene's pause; purely for the eye.
+class SplashProgress : public Component {
+public:
+    void Update(float dt) override {
+        shown = std::min(1.0f, shown + dt / duration);
+        if (fill)
+            if (auto* w = fill->GetComponent<Widget>()) w->anchorMax.x = shown;
+    }
+    ObjRef fill;
+    float duration = 0.75f;
+
+private:
+    float shown = 0;
+};
+
+}  // namespace
+
 void BuildStartScene(Engine& engine, const std::string& systemLanguageName) {
+    // First, so its step runs before every other component of every scene.
     GameObject* starter = engine.CreateObject("StartScript");
     starter->AddComponent<StartScript>(systemLanguageName);
 
     GameObject* canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<Canvas>()->Stretch();
     GameObject* splash = engine.CreateObject("Splash", canvas);
     auto* back = splash->AddComponent<Image>();
-    back->color = {0.98f, 0.95f, 0.88f, 1};
+    back->Stretch();
+    back->color = {1, 1, 1, 1};
+    back->sprite = engine.resources().Load<Sprite>("Menu/Background");
+
+    GameObject* logo = engine.CreateObject("Logo", splash);
+    auto* pic = logo->AddComponent<Image>();
+    pic->Place(0.5f, 0.5f, 0, -190, 384, 264);
+    pic->sprite = engine.resources().Load<Sprite>("Menu/Splash");
+
     GameObject* title = engine.CreateObject("Title", splash);
     auto* t = title->AddComponent<Text>();
-    t->Place(0.5f, 0.45f, 0, 0, 900, 160);
+    t->Place(0.5f, 0.5f, 0, 40, 1000, 170);
     t->text = "LexiTiles";
-    t->fontSize = 120;
+    t->fontSize = 130;
     t->bold = true;
+    t->color = {0.36f, 0.21f, 0.10f, 1};
+
     GameObject* progress = engine.CreateObject("Progress", splash);
-    auto* bar = progress->AddComponent<Scrollbar>();
-    bar->Place(0.5f, 0.62f, 0, 0, 600, 24);
-    bar->value = 0;
-    bar->enabled = false;  // shows progress, takes no input
+    auto* track = progress->AddComponent<Image>();
+    track->Place(0.5f, 0.5f, 0, 200, 600, 28);
+    track->color = {0.55f, 0.36f, 0.20f, 0.30f};
+    track->cornerRadius = 14;
+    GameObject* fillObj = engine.CreateObject("Fill", progress);
+    auto* fill = fillObj->AddComponent<Image>();
+    fill->anchorMin = {0, 0};
+    fill->anchorMax = {0, 1};
+    fill->color = {0.97f, 0.55f, 0.20f, 1};
+    fill->cornerRadius = 14;
+    progress->AddComponent<SplashProgress>()->fill = fillObj;
 }
 
 }  // namespace lexi
