@@ -1,0 +1,232 @@
+// The ad controller's dispatcher and the offline ad client.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FrontFixture.h"
+#include "platform/Engine.h"
+
+using namespace lexi;
+using namespace lexi::test;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The real flow up to the menu, with its two reloads served and both ads loaded.
+struct AdGame : FrontGame {
+    explicit AdGame(bool noAds = false, bool failLoads = false) {
+        opts.noAds = noAds;
+        Begin();
+        if (Client()) Client()->settings().failLoads = failLoads;
+        StepUntilScene("Menu");
+    }
+    void Settle() { Wait(1.5f); }
+    std::vector<std::string> TakeAdLines() { return AdLines(Log::Get().TakeCaptured()); }
+    StartScriptStatics& flags() { return state().StartScript; }
+};
+
+}  // namespace
+
+TEST(Ads, BothReloadsOfTheMenuAreServedOneAfterTheOther) {
+    AdGame g;
+    AdController& ads = g.Ads();
+    int interstitialAt = -1, bannerTakenAt = -1, bannerAt = -1;
+    for (int f = 1; f <= 40; ++f) {
+        g.game->Step();
+        if (f == 1) {
+            // The menu's start-up raised both; the interstitial is taken first, on the same frame.
+            EXPECT_EQ(ads.StepCount, 2101);
+            EXPECT_FALSE(g.flags().InterstitialReloadFlag);
+            EXPECT_TRUE(g.flags().BannerViewReloadFlag);  // waits, raised, for an idle frame
+        }
+        if (interstitialAt < 0 && ads.interstitial) interstitialAt = f;
+        if (bannerTakenAt < 0 && ads.StepCount == 3101) bannerTakenAt = f;
+        if (bannerAt < 0 && ads.bannerView) bannerAt = f;
+    }
+    ASSERT_GT(interstitialAt, 0);
+    ASSERT_GT(bannerAt, 0);
+    // 0.1 s after the take (one frame of slack for 1/60 s steps), the next take on the frame after.
+    EXPECT_NEAR((interstitialAt - 1) * kFrame, 0.1f, kFrame + 1e-4f);
+    EXPECT_EQ(bannerTakenAt, interstitialAt + 1);
+    EXPECT_NEAR((bannerAt - bannerTakenAt) * kFrame, 0.1f, kFrame + 1e-4f);
+    EXPECT_EQ(ads.StepCount, 0);
+    EXPECT_TRUE(ads.BannerViewExistFlag);
+    g.Settle();
+    EXPECT_TRUE(g.Client()->Overlay().bannerVisible);
+    const std::vector<std::string> expected = {"Reload  Interstitial ", "HandleInterstitialLoaded event received",
+                                               "HandleAdLoaded event received"};
+    EXPECT_EQ(g.TakeAdLines(), expected);
+}
+
+TEST(Ads, AShowRequestNeedsALoadedInterstitial) {
+    struct Case {
+        const char* what;
+        float showAfter;  // seconds after the reload request
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"while the reload waits", 0.05f,
+         {"Reload  Interstitial ", "Interstitial is not ready yet", "HandleInterstitialLoaded event received"}},
+        {"once it loaded", 1.0f,
+         {"Reload  Interstitial ", "HandleInterstitialLoaded event received", "HandleInterstitialOpened event received",
+          "HandleInterstitialClosed event received"}},
+    };
+    for (const Case& c : cases) {
+        AdGame g;
+        g.Settle();
+        g.TakeAdLines();
+        g.flags().InterstitialReloadFlag = true;
+        g.Wait(c.showAfter);
+        g.flags().InterstitialShowFlag = true;
+        g.Wait(2.5f);
+        EXPECT_EQ(g.TakeAdLines(), c.lines) << c.what;
+        EXPECT_FALSE(g.engine().Suspended()) << c.what;
+    }
+}
+
+TEST(Ads, AShownInterstitialIsUsedUp) {
+    AdGame g;
+    g.Settle();
+    g.flags().InterstitialShowFlag = true;
+    g.Wait(1.5f);
+    g.TakeAdLines();
+    g.flags().InterstitialShowFlag = true;  // no reload in between
+    g.Run("step 2");
+    EXPECT_EQ(g.TakeAdLines(), std::vector<std::string>{"Interstitial is not ready yet"});
+}
+
+TEST(Ads, BannerCloseHidesAndTheNextReloadReplacesIt) {
+    AdGame g;
+    g.Settle();
+    AdController& ads = g.Ads();
+    const BannerView* first = ads.bannerView.get();
+    ASSERT_NE(first, nullptr);
+    g.flags().BannerViewCloseFlag = true;
+    g.Run("step 1");
+    EXPECT_FALSE(ads.BannerViewExistFlag);
+    EXPECT_TRUE(g.Client()->Overlay().bannerVisible);  // hidden from the next frame on
+    g.Run("step 1");
+    EXPECT_FALSE(g.Client()->Overlay().bannerVisible);
+    EXPECT_EQ(ads.bannerView.get(), first);  // hidden, not destroyed
+
+    g.flags().BannerViewReloadFlag = true;
+    g.Run("step 1");
+    EXPECT_EQ(ads.bannerView, nullptr);  // destroyed and dropped at once
+    g.Wait(0.1f + kFrame);
+    ASSERT_NE(ads.bannerView, nullptr);
+    EXPECT_TRUE(ads.BannerViewExistFlag);
+    g.Settle();
+    EXPECT_TRUE(g.Client()->Overlay().bannerVisible);
+}
+
+TEST(Ads, AReloadWhileLoadingDropsTheOldAdAndItsEvents) {
+    AdGame g;
+    g.Client()->settings().loadDelay = 0.5f;
+    g.Run("step 9");  // the first interstitial was requested and is loading
+    ASSERT_NE(g.Ads().interstitial, nullptr);
+    g.flags().InterstitialReloadFlag = true;
+    g.Settle();
+    g.Settle();
+    std::vector<std::string> lines = g.TakeAdLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Reload  Interstitial "), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "HandleInterstitialLoaded event received"), 1);
+}
+
+TEST(Ads, TheInterstitialHoldsTheGameUntilItCloses) {
+    struct Case {
+        const char* how;
+        float closeAfter;
+    } cases[] = {{"escape", -1}, {"button", -1}, {"timer", 0.5f}};
+    for (const Case& c : cases) {
+        AdGame g;
+        g.Client()->settings().closeAfter = c.closeAfter;
+        g.Settle();
+        g.TakeAdLines();
+        g.flags().InterstitialShowFlag = true;
+        g.Run("step 2");
+        ASSERT_TRUE(g.engine().Suspended()) << c.how;
+        const double frozen = g.engine().time();
+        const AdOverlay o = g.Client()->Overlay();
+        ASSERT_TRUE(o.interstitialVisible);
+        EXPECT_NE(o.interstitialLabel.find("TEST"), std::string::npos);
+
+        // A tap on the ad itself leaves the application in the real service; here it stays up.
+        g.Run("tap 400 400");
+        g.Run("step 10");
+        EXPECT_DOUBLE_EQ(g.engine().time(), frozen) << c.how;
+        EXPECT_TRUE(g.Client()->Overlay().interstitialVisible) << c.how;
+
+        if (std::string(c.how) == "escape") g.Run("key escape");
+        if (std::string(c.how) == "button") {
+            Vec2 x = o.interstitialCloseRect.Center();
+            g.Run("tap " + std::to_string(x.x) + " " + std::to_string(x.y));
+        }
+        if (std::string(c.how) == "timer") g.Wait(0.5f);
+        g.Run("step 1");
+        EXPECT_FALSE(g.Client()->Overlay().interstitialVisible) << c.how;
+        EXPECT_FALSE(g.engine().Suspended()) << c.how;
+        EXPECT_GT(g.engine().time(), frozen) << c.how;
+        EXPECT_FALSE(g.engine().QuitRequested()) << c.how;  // the menu never saw that Escape
+        EXPECT_EQ(g.Scene(), "Menu");
+        const std::vector<std::string> expected = {"HandleInterstitialOpened event received",
+                                                   "HandleInterstitialLeftApplication event received",
+                                                   "HandleInterstitialClosed event received"};
+        EXPECT_EQ(g.TakeAdLines(), expected) << c.how;
+    }
+}
+
+TEST(Ads, ATapOnTheBannerStaysWithTheBanner) {
+    AdGame g;
+    g.Settle();
+    g.TakeAdLines();
+    const Rect r = g.Client()->Overlay().bannerRect;
+    EXPECT_EQ(r.y, 0);
+    EXPECT_EQ(r.w, 1280);
+    g.Run("tap " + std::to_string(r.Center().x) + " " + std::to_string(r.Center().y));
+    const std::vector<std::string> expected = {"HandleAdOpened event received", "HandleAdLeftApplication event received",
+                                               "HandleAdClosed event received"};
+    EXPECT_EQ(g.TakeAdLines(), expected);
+}
+
+TEST(Ads, FailedLoadsAreOnlyLogged) {
+    AdGame g(false, true);
+    g.Settle();
+    g.flags().InterstitialShowFlag = true;
+    g.Run("step 2");
+    const std::vector<std::string> expected = {
+        "Reload  Interstitial ",
+        "HandleInterstitialFailedToLoad event received with message: No fill (offline test client)",
+        "HandleFailedToReceiveAd event received with message: No fill (offline test client)",
+        "Interstitial is not ready yet"};
+    EXPECT_EQ(g.TakeAdLines(), expected);
+    EXPECT_FALSE(g.Client()->Overlay().bannerVisible);
+}
+
+TEST(Ads, NoAdsRunsTheDispatcherAndShowsNothing) {
+    AdGame g(true);
+    EXPECT_EQ(g.Client(), nullptr);
+    g.Settle();
+    g.flags().InterstitialShowFlag = true;
+    g.Run("step 2");
+    EXPECT_FALSE(g.engine().Service<AdClient>()->Overlay().bannerVisible);
+    EXPECT_FALSE(g.engine().Suspended());
+    EXPECT_EQ(g.Ads().StepCount, 0);
+    const std::vector<std::string> expected = {"Reload  Interstitial ", "Interstitial is not ready yet"};
+    EXPECT_EQ(g.TakeAdLines(), expected);
+}
+
+TEST(Ads, EveryLoadUsesTheSameFreshRequestAndTheBuildIdentifiers) {
+    AdGame g;
+    const AdRequest r = g.Ads().CreateAdRequest();
+    EXPECT_EQ(r.testDevices, (std::vector<std::string>{"SIMULATOR", ""}));
+    EXPECT_EQ(r.keywords, std::vector<std::string>{"game"});
+    EXPECT_EQ(static_cast<int>(r.gender), 1);
+    EXPECT_EQ(r.birthYear * 10000 + r.birthMonth * 100 + r.birthDay, 19850101);
+    const std::vector<std::pair<std::string, std::string>> extras = {{"max_ad_content_rating", "PG"},
+                                                                     {"color_bg", "9B30FF"}};
+    EXPECT_EQ(r.extras, extras);
+    g.Settle();
+    EXPECT_EQ(g.Ads().bannerView->UnitId(), LEXI_AD_BANNER_ID);
+    EXPECT_EQ(g.Ads().interstitial->UnitId(), LEXI_AD_INTER_ID);
+    EXPECT_EQ(g.Client()->appId(), LEXI_AD_APP_ID);
+}
