@@ -39,7 +39,6 @@ void CameraRig::Awake() {
         });
     }
     list->rigs.push_back(this);
-    tiltAim = tiltView = restingTilt;
 }
 
 CameraRig::~CameraRig() {
@@ -72,6 +71,7 @@ void CameraRig::Snap() {
 }
 
 void CameraRig::LateUpdate(float dt) {
+    if (!placed) tiltAim = restingTilt;  // tunables are set after the rig is made
     yawAim += (yawIn ? *yawIn : 0) * turnSpeed;
     tiltAim = std::clamp(tiltAim - (tiltIn ? *tiltIn : 0) * turnSpeed, tiltMin, tiltMax);
 
