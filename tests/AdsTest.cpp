@@ -95,6 +95,25 @@ TEST(Ads, AShownInterstitialIsUsedUp) {
     EXPECT_EQ(g.TakeAdLines(), std::vector<std::string>{"Interstitial is not ready yet"});
 }
 
+TEST(Ads, ExitToTheMenuShowsTheInterstitialBeforeTheMenuReloadsIt) {
+    AdGame g;
+    g.Settle();
+    g.TakeAdLines();
+    // What the play scene's Exit does: ask for the interstitial, then open the menu.
+    g.flags().InterstitialShowFlag = true;
+    g.Run("load Menu");
+    EXPECT_TRUE(g.engine().Suspended());  // the new menu waits behind the ad
+    g.Wait(1.0f);
+    g.Run("step 1");
+    EXPECT_FALSE(g.engine().Suspended());
+    EXPECT_EQ(g.Ads().StepCount, 2101);  // the menu's reload is taken as soon as the game runs again
+    g.Settle();
+    const std::vector<std::string> expected = {
+        "HandleInterstitialOpened event received", "HandleInterstitialClosed event received",
+        "Reload  Interstitial ", "HandleInterstitialLoaded event received", "HandleAdLoaded event received"};
+    EXPECT_EQ(g.TakeAdLines(), expected);
+}
+
 TEST(Ads, BannerCloseHidesAndTheNextReloadReplacesIt) {
     AdGame g;
     g.Settle();

@@ -47,7 +47,7 @@ using Shade = std::function<Rgba(Vec2)>;
 
 class Paint {
 public:
-    Paint(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height) {}
+    Paint(int width, int height) : w(width), h(height), px(static_cast<size_t>(width) * height, Rgba{0, 0, 0, 0}) {}
 
     // Fills where sdf < 0, with a one-pixel soft edge.
     void Fill(const Sdf& sdf, const Shade& shade) {
@@ -275,13 +275,13 @@ void SelLight(Paint& p) {
 
 const std::map<std::string, Picture>& Pictures() {
     static const std::map<std::string, Picture> pictures = {
-        {"Background", {216, 384, [](Paint& p) {
-             p.Fill([](Vec2) { return -1.0f; }, Vertical(kCream, kPeach, 0, static_cast<float>(p.h)));
-             // Scattered, faint tiles.
-             for (int i = 0; i < 14; ++i) {
-                 float x = static_cast<float>((i * 53) % p.w), y = static_cast<float>((i * 97 + 31) % p.h);
-                 p.Fill(RoundRect(x, y, 26, 34, 5), {1, 1, 1, 0.22f});
-             }
+        {"Background", {192, 192, [](Paint& p) {
+             // A warm wash, lighter towards the middle; smooth enough to stretch to any screen.
+             const float c = p.w * 0.5f;
+             p.Fill([](Vec2) { return -1.0f; }, [c, &p](Vec2 q) {
+                 float d = std::min(1.0f, std::hypot(q.x - c, q.y - p.h * 0.45f) / (p.w * 0.75f));
+                 return Mix(Mix(kCream, kPeach, q.y / p.h), kPeach, d * d * 0.6f);
+             });
          }}},
         {"Logo", {320, 220, [](Paint& p) {
              const float ang[] = {-14, 0, 14};
@@ -304,10 +304,10 @@ const std::map<std::string, Picture>& Pictures() {
         {"pb_style_fruit", {160, 160, [](Paint& p) { ThemeButton(p, FruitIcon); }}},
         {"pb_style_gm", {160, 160, [](Paint& p) { ThemeButton(p, GemIcon); }}},
         {"pb_style_plant", {160, 160, [](Paint& p) { ThemeButton(p, PlantIcon); }}},
-        {"PbEasy", {180, 88, [](Paint& p) { ColourButton(p, {0.47f, 0.72f, 0.38f}); }}},
-        {"PbMedium", {180, 88, [](Paint& p) { ColourButton(p, {0.96f, 0.66f, 0.20f}); }}},
-        {"PbExam", {180, 88, [](Paint& p) { ColourButton(p, {0.87f, 0.38f, 0.24f}); }}},
-        {"PbLife", {180, 88, [](Paint& p) { ColourButton(p, {0.62f, 0.40f, 0.56f}); }}},
+        {"PbEasy", {168, 88, [](Paint& p) { ColourButton(p, {0.47f, 0.72f, 0.38f}); }}},
+        {"PbMedium", {168, 88, [](Paint& p) { ColourButton(p, {0.96f, 0.66f, 0.20f}); }}},
+        {"PbExam", {168, 88, [](Paint& p) { ColourButton(p, {0.87f, 0.38f, 0.24f}); }}},
+        {"PbLife", {168, 88, [](Paint& p) { ColourButton(p, {0.62f, 0.40f, 0.56f}); }}},
         {"PbLeson", {352, 88, [](Paint& p) {
              ColourButton(p, {0.90f, 0.56f, 0.28f});
              BookIcon(p, 50, 42, 62);

@@ -61,6 +61,12 @@ void Raise(AdPlacement& p, Pending what, const std::string& message = {}) {
 
 }  // namespace
 
+struct OfflineAdClient::Context {
+    OfflineAdSettings settings;
+    Engine* engine = nullptr;  // null once the client is gone
+    bool pauseGame = false;
+};
+
 struct OfflineAdClient::Banner : BannerView {
     std::string unit;
     AdPosition position = AdPosition::Top;
@@ -68,12 +74,12 @@ struct OfflineAdClient::Banner : BannerView {
     bool loaded = false;
     bool shown = false;
     LoadTimer load;
-    std::shared_ptr<OfflineAdSettings> sim;
+    std::shared_ptr<Context> ctx;
 
     const std::string& UnitId() const override { return unit; }
     void LoadAd(const AdRequest&) override {
         if (destroyed) return;
-        load.left = std::max(0.0f, sim->loadDelay);
+        load.left = std::max(0.0f, ctx->settings.loadDelay);
     }
     void Show() override { shown = !destroyed; }
     void Hide() override { shown = false; }
@@ -94,13 +100,13 @@ struct OfflineAdClient::Interstitial : InterstitialAd {
     bool leftApp = false;    // a tap on the ad body was reported for this show
     float shownFor = 0;
     LoadTimer load;
-    std::shared_ptr<OfflineAdSettings> sim;
+    std::shared_ptr<Context> ctx;
 
     const std::string& UnitId() const override { return unit; }
     void LoadAd(const AdRequest&) override {
         if (destroyed || visible) return;
         loaded = false;
-        load.left = std::max(0.0f, sim->loadDelay);
+        load.left = std::max(0.0f, ctx->settings.loadDelay);
     }
     bool IsLoaded() const override { return loaded && !destroyed && !visible; }
     void Show() override {
@@ -109,6 +115,8 @@ struct OfflineAdClient::Interstitial : InterstitialAd {
         visible = true;
         opened = leftApp = false;
         shownFor = 0;
+        // The game stands still from the next step on.
+        if (ctx->engine && ctx->pauseGame) ctx->engine->SetSuspended(true);
     }
     void Destroy() override {
         destroyed = true;
@@ -117,10 +125,16 @@ struct OfflineAdClient::Interstitial : InterstitialAd {
     }
 };
 
-OfflineAdClient::OfflineAdClient(Engine& e, OfflineAdSettings s)
-    : engine(e), simulation(std::make_shared<OfflineAdSettings>(std::move(s))) {}
+OfflineAdClient::OfflineAdClient(Engine& e, OfflineAdSettings s) : engine(e), context(std::make_shared<Context>()) {
+    context->settings = std::move(s);
+    context->engine = &e;
+}
 
-OfflineAdClient::~OfflineAdClient() = default;
+OfflineAdClient::~OfflineAdClient() { context->engine = nullptr; }
+
+void OfflineAdClient::SetPauseGameDuringFullScreenAd(bool pause) { context->pauseGame = pause; }
+
+OfflineAdSettings& OfflineAdClient::settings() { return context->settings; }
 
 void OfflineAdClient::Initialize(const std::string& appId) { application = appId; }
 
@@ -128,7 +142,7 @@ std::shared_ptr<BannerView> OfflineAdClient::CreateBannerView(const std::string&
     auto b = std::make_shared<Banner>();
     b->unit = unitId;
     b->position = position;
-    b->sim = simulation;
+    b->ctx = context;
     banners.push_back(b);
     return b;
 }
@@ -136,7 +150,7 @@ std::shared_ptr<BannerView> OfflineAdClient::CreateBannerView(const std::string&
 std::shared_ptr<InterstitialAd> OfflineAdClient::CreateInterstitial(const std::string& unitId) {
     auto i = std::make_shared<Interstitial>();
     i->unit = unitId;
-    i->sim = simulation;
+    i->ctx = context;
     interstitials.push_back(i);
     return i;
 }
@@ -158,7 +172,7 @@ Rect OfflineAdClient::CloseRect() const {
 
 void OfflineAdClient::CloseInterstitial(Interstitial& ad) {
     ad.visible = false;
-    if (pauseGame) engine.SetSuspended(false);
+    if (context->pauseGame) engine.SetSuspended(false);
     if (!ad.destroyed) Raise(ad, Pending::Closed);
 }
 
@@ -178,8 +192,8 @@ void OfflineAdClient::Tick(float dt) {
         t.left -= dt;
         if (t.left > 0) return;
         t.left = -1;
-        if (simulation->failLoads) {
-            Raise(p, Pending::Failed, simulation->failMessage);
+        if (context->settings.failLoads) {
+            Raise(p, Pending::Failed, context->settings.failMessage);
         } else {
             loaded = true;
             Raise(p, Pending::Loaded);
@@ -195,7 +209,7 @@ void OfflineAdClient::Tick(float dt) {
         if (i->destroyed) {
             // Taken down from under the player: nothing to report, the game goes on.
             i->visible = false;
-            if (pauseGame) engine.SetSuspended(false);
+            if (context->pauseGame) engine.SetSuspended(false);
             continue;
         }
         if (!up) up = i.get();
@@ -207,7 +221,7 @@ void OfflineAdClient::Tick(float dt) {
     bool consume = pressOnAd;
     if (up) {
         consume = true;
-        if (pauseGame) engine.SetSuspended(true);
+        if (context->pauseGame) engine.SetSuspended(true);
         if (!up->opened) {
             up->opened = true;
             Raise(*up, Pending::Opening);
@@ -223,7 +237,7 @@ void OfflineAdClient::Tick(float dt) {
                 Raise(*up, Pending::Leaving);
             }
         }
-        if (simulation->closeAfter >= 0 && up->shownFor >= simulation->closeAfter) close = true;
+        if (context->settings.closeAfter >= 0 && up->shownFor >= context->settings.closeAfter) close = true;
         if (close) CloseInterstitial(*up);
     } else if (banner && in.buttonDown && BannerRect(banner->position).Contains(in.pointer)) {
         pressOnAd = consume = true;

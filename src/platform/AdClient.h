@@ -125,7 +125,7 @@ public:
     OfflineAdClient(Engine& engine, OfflineAdSettings settings);
     ~OfflineAdClient() override;
 
-    void SetPauseGameDuringFullScreenAd(bool pause) override { pauseGame = pause; }
+    void SetPauseGameDuringFullScreenAd(bool pause) override;
     void Initialize(const std::string& appId) override;
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
                                                  AdPosition position) override;
@@ -134,7 +134,7 @@ public:
     AdOverlay Overlay() const override;
 
     // Tests and tools change the simulation while the game runs.
-    OfflineAdSettings& settings() { return *simulation; }
+    OfflineAdSettings& settings();
     const std::string& appId() const { return application; }
 
     // Banner height in reference units (the shorter screen side is 1080 units).
@@ -142,6 +142,7 @@ public:
 
     struct Banner;
     struct Interstitial;
+    struct Context;
 
 private:
     void CloseInterstitial(Interstitial& ad);
@@ -149,8 +150,8 @@ private:
     Rect CloseRect() const;
 
     Engine& engine;
-    std::shared_ptr<OfflineAdSettings> simulation;
-    bool pauseGame = false;
+    // Shared with the placements, which may outlive the client.
+    std::shared_ptr<Context> context;
     std::string application;
     std::vector<std::weak_ptr<Banner>> banners;
     std::vector<std::weak_ptr<Interstitial>> interstitials;

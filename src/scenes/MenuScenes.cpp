@@ -45,7 +45,7 @@ constexpr Words kFunCaptions[] = {{"課程", "Lesson"}, {"隨選", "Random"}};
 
 // Centres of the value buttons in their group, reference units from the group's centre line.
 constexpr float kStyleX[] = {-345, -115, 115, 345};
-constexpr float kDiffX[] = {-360, -120, 120, 360};
+constexpr float kDiffX[] = {-345, -115, 115, 345};
 constexpr float kFunX[] = {-235, 235};
 
 // The lesson grid: three to a row, so the list scrolls by groups of three lessons.
@@ -201,9 +201,9 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
         void (MenuScript::*handler)(int);
     };
     const Group groups[] = {
-        {"StyleMenu", {"主題", "Theme"}, 58, 225, 250, kStyleButtonNames, kStyleCaptions, kStyleX, 4, 180, 180,
+        {"StyleMenu", {"主題", "Theme"}, 66, 225, 250, kStyleButtonNames, kStyleCaptions, kStyleX, 4, 180, 180,
          "Menu/SelLightStyle", &MenuScript::OnSelStyle},
-        {"DiffMenu", {"難度", "Difficulty"}, 388, 480, 130, kDiffButtonNames, kDiffCaptions, kDiffX, 4, 225, 110,
+        {"DiffMenu", {"難度", "Difficulty"}, 388, 480, 130, kDiffButtonNames, kDiffCaptions, kDiffX, 4, 210, 110,
          "Menu/SelLightDiff", &MenuScript::OnSelDiff},
         {"FunMenu", {"模式", "Mode"}, 588, 680, 130, kFunButtonNames, kFunCaptions, kFunX, 2, 440, 110,
          "Menu/SelLightFun", &MenuScript::OnSelFun},
@@ -355,8 +355,8 @@ void BuildLevelScene(Engine& engine) {
     PlaceAll(MakeButton(e, "PbRandom", menus, "Menu/ButtonSecondary", zh ? "隨選" : "Random", 44, kInk,
                         Call(script, &LevelScript::OnButtonReshuffle)),
              1, 0.5f, -130, 0, 220, 100);
-    Label(e, "DiffText", menus, "", 60, kOnColour, true)->Place(0.5f, 0.5f, 0, -22, 500, 76);
-    Label(e, "FunText", menus, "", 40, kOnColour)->Place(0.5f, 0.5f, 0, 40, 500, 52);
+    Label(e, "DiffText", menus, "", 54, kOnColour, true)->Place(0.5f, 0.5f, 0, -18, 500, 68);
+    Label(e, "FunText", menus, "", 34, kOnColour)->Place(0.5f, 0.5f, 0, 30, 500, 44);
 
     auto* fit = content->AddComponent<LessonListFit>();
     fit->view = viewport;
