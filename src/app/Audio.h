@@ -1,0 +1,36 @@
+#pragma once
+// One-shot sound through SDL audio: each clip is resampled to the device rate once, scaled by
+// its volume and mixed with whatever still plays. Without a device the game is silent and
+// says so in one log line.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace lexi {
+
+class AudioOutput : public AudioOut {
+public:
+    AudioOutput() = default;
+    ~AudioOutput() override;
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    // Opens the default device; false (with the log line) when there is none.
+    bool Open();
+    void PlayOneShot(const AudioClip& clip, float volume) override;
+    int Playing() const;
+
+private:
+    static void Callback(void* self, Uint8* stream, int len);
+    struct Voice {
+        std::vector<float> samples;
+        size_t at = 0;
+    };
+    SDL_AudioDeviceID device = 0;
+    int rate = 48000;
+    std::vector<Voice> voices;  // touched by the audio thread under the device lock
+};
+
+}  // namespace lexi

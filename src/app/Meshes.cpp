@@ -1,0 +1,96 @@
+#include "app/Meshes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lexi {
+
+namespace {
+
+// Sample positions along one axis of extent e: the rounded ends are sampled by angle so
+// the bend gets evenly spaced rings, the flat middle needs no inner points.
+std::vector<float> AxisSamples(float e, float r, int steps) {
+    std::vector<float> s;
+    const float halfPi = 1.57079632679f;
+    for (int k = 0; k <= steps; ++k) s.push_back(-e + r - r * std::cos(halfPi * k / steps));
+    for (int k = steps; k >= 0; --k) s.push_back(e - r + r * std::cos(halfPi * k / steps));
+    return s;
+}
+
+}  // namespace
+
+MeshData RoundedBox(float hx, float hy, float hz, float r, int steps) {
+    MeshData m;
+    const float ext[3] = {hx, hy, hz};
+    r = std::min({r, hx, hy, hz});
+    // Each side: normal axis n with sign, tangent axes a and b with a x b = normal.
+    struct Side {
+        int n;
+        float sign;
+        int a, b;
+    };
+    constexpr Side sides[6] = {{0, 1, 1, 2}, {0, -1, 2, 1}, {1, 1, 2, 0}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 1, 0}};
+    for (const Side& sd : sides) {
+        auto sa = AxisSamples(ext[sd.a], r, steps), sb = AxisSamples(ext[sd.b], r, steps);
+        uint16_t base = static_cast<uint16_t>(m.vertices.size());
+        for (float vb : sb)
+            for (float va : sa) {
+                float p[3];
+                p[sd.n] = sd.sign * ext[sd.n];
+                p[sd.a] = va;
+                p[sd.b] = vb;
+                float inner[3], n[3], len = 0;
+                for (int i = 0; i < 3; ++i) {
+                    inner[i] = std::clamp(p[i], -(ext[i] - r), ext[i] - r);
+                    n[i] = p[i] - inner[i];
+                    len += n[i] * n[i];
+                }
+                len = std::sqrt(len);
+                MeshVertex v{};
+                for (int i = 0; i < 3; ++i) {
+                    n[i] = len > 1e-6f ? n[i] / len : (i == sd.n ? sd.sign : 0.0f);
+                    v.pos[i] = inner[i] + n[i] * r;
+                    v.normal[i] = n[i];
+                }
+                if (sd.n == 1 && sd.sign > 0) {
+                    // The picture side: x to the right, v from +z (top once turned) downwards.
+                    v.uv[0] = (v.pos[0] / (hx - r * 0.5f)) * 0.5f + 0.5f;
+                    v.uv[1] = 0.5f - (v.pos[2] / (hz - r * 0.5f)) * 0.5f;
+                    v.face = n[1] > 0.999f ? 1.0f : 0.0f;
+                } else {
+                    v.uv[0] = (va / ext[sd.a]) * 0.5f + 0.5f;
+                    v.uv[1] = 0.5f - (vb / ext[sd.b]) * 0.5f;
+                    v.face = 0;
+                }
+                m.vertices.push_back(v);
+            }
+        uint16_t w = static_cast<uint16_t>(sa.size());
+        for (size_t j = 0; j + 1 < sb.size(); ++j)
+            for (size_t i = 0; i + 1 < w; ++i) {
+                auto i0 = static_cast<uint16_t>(base + j * w + i), i1 = static_cast<uint16_t>(i0 + 1),
+                     i2 = static_cast<uint16_t>(i0 + w + 1), i3 = static_cast<uint16_t>(i0 + w);
+                m.indices.insert(m.indices.end(), {i0, i1, i2, i0, i2, i3});
+            }
+    }
+    return m;
+}
+
+MeshData UnitQuad() {
+    MeshData m;
+    const float c[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (auto& p : c) {
+        MeshVertex v{};
+        v.pos[0] = p[0];
+        v.pos[1] = p[1];
+        v.normal[2] = -1;
+        v.uv[0] = p[0] + 0.5f;
+        v.uv[1] = 0.5f - p[1];
+        v.face = 1;
+        m.vertices.push_back(v);
+    }
+    // Counter-clockwise seen from -z.
+    m.indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+}  // namespace lexi

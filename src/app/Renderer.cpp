@@ -1,0 +1,651 @@
+#include "app/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/Meshes.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+
+namespace lexi {
+
+namespace {
+
+// Tile proportions in the tile's own space (the board spaces cells 1 unit apart): a small
+// gap between neighbours keeps single tiles readable inside a block letter.
+constexpr float kTileHalfX = 0.47f, kTileHalfY = 0.44f, kTileHalfZ = 0.47f, kTileRadius = 0.12f;
+constexpr float kShellGrow = 1.12f;  // highlight and hint shells sit just outside the tile
+
+struct KindName {
+    const char* name;
+    Renderer::MeshKind kind;
+};
+constexpr KindName kKindNames[] = {
+    {"tile", Renderer::MeshKind::Tile},          {"tileHint", Renderer::MeshKind::Highlight},
+    {"tileMask", Renderer::MeshKind::HintShell}, {"quad", Renderer::MeshKind::Quad},
+    {"box", Renderer::MeshKind::Box},            {"cube", Renderer::MeshKind::Box},
+};
+
+const char* kLitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aFace;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iTint;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out float vFace;
+out vec4 vTint;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(m) * aNormal;
+    vUv = aUv;
+    vFace = aFace;
+    vTint = iTint;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Mode 0: lit tile (picture on the face side over the body); mode 1: glowing shell.
+const char* kLitFs = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in float vFace;
+in vec4 vTint;
+uniform vec3 uEye;
+uniform vec4 uFaceColor;
+uniform vec4 uBodyColor;
+uniform sampler2D uFaceTex;
+uniform sampler2D uBodyTex;
+uniform int uMode;
+uniform float uAlpha;
+out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uEye - vWorld);
+    if (uMode == 1) {
+        float rim = 1.0 - abs(dot(n, v));
+        oColor = vec4(uFaceColor.rgb * (0.85 + 0.5 * rim), uAlpha * (0.30 + 0.70 * rim));
+        return;
+    }
+    vec3 base = (uBodyColor * texture(uBodyTex, vUv)).rgb;
+    if (vFace > 0.5) {
+        vec4 f = uFaceColor * texture(uFaceTex, clamp(vUv, 0.0, 1.0));
+        base = mix(base, f.rgb, f.a);
+    }
+    base *= vTint.rgb;
+    vec3 key = normalize(vec3(-0.45, 0.70, -0.55));
+    vec3 fill = normalize(vec3(0.65, 0.15, -0.45));
+    float hemi = 0.5 + 0.5 * n.y;
+    vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.46, 0.46, 0.44), hemi);
+    vec3 h = normalize(key + v);
+    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
+    vec3 c = base * (ambient + max(dot(n, key), 0.0) * vec3(0.72, 0.70, 0.64) +
+                     max(dot(n, fill), 0.0) * vec3(0.20, 0.22, 0.26)) + vec3(spec);
+    oColor = vec4(c, 1.0);
+}
+)";
+
+const char* kUnlitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kUnlitFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = vColor * texture(uTex, vUv); }
+)";
+
+gl::Mat4 Compose(const Vec3& p, const Quat& q, const Vec3& s) {
+    // Column-major T * R * S.
+    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z,
+          wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    gl::Mat4 m;
+    m.m[0] = (1 - 2 * (yy + zz)) * s.x;
+    m.m[1] = 2 * (xy + wz) * s.x;
+    m.m[2] = 2 * (xz - wy) * s.x;
+    m.m[3] = 0;
+    m.m[4] = 2 * (xy - wz) * s.y;
+    m.m[5] = (1 - 2 * (xx + zz)) * s.y;
+    m.m[6] = 2 * (yz + wx) * s.y;
+    m.m[7] = 0;
+    m.m[8] = 2 * (xz + wy) * s.z;
+    m.m[9] = 2 * (yz - wx) * s.z;
+    m.m[10] = (1 - 2 * (xx + yy)) * s.z;
+    m.m[11] = 0;
+    m.m[12] = p.x;
+    m.m[13] = p.y;
+    m.m[14] = p.z;
+    m.m[15] = 1;
+    return m;
+}
+
+Vec3 Transform(const gl::Mat4& m, const Vec3& p) {
+    return {m.m[0] * p.x + m.m[4] * p.y + m.m[8] * p.z + m.m[12], m.m[1] * p.x + m.m[5] * p.y + m.m[9] * p.z + m.m[13],
+            m.m[2] * p.x + m.m[6] * p.y + m.m[10] * p.z + m.m[14]};
+}
+
+Vec3 Column(const gl::Mat4& m, int c) { return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]}; }
+
+bool Degenerate(const gl::Mat4& m) {
+    for (int c = 0; c < 3; ++c)
+        if (Vec3::Dot(Column(m, c), Column(m, c)) < 1e-10f) return true;
+    return false;
+}
+
+// Small deterministic random numbers for effects: the same seed and index always give the
+// same particle, so an effect needs no state beyond its age.
+float Hash01(unsigned seed, unsigned i, unsigned salt) {
+    unsigned h = seed * 747796405u + i * 2891336453u + salt * 277803737u;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xFFFFFF) / 16777215.0f;
+}
+
+uint64_t BucketKey(Renderer::MeshKind kind, const Material* face, const Material* body) {
+    return (reinterpret_cast<uintptr_t>(face) * 31 + reinterpret_cast<uintptr_t>(body)) * 8 + static_cast<uint64_t>(kind);
+}
+
+constexpr float kConfettiColors[][3] = {{0.95f, 0.30f, 0.35f}, {0.98f, 0.75f, 0.20f}, {0.30f, 0.75f, 0.45f},
+                                        {0.25f, 0.60f, 0.95f}, {0.70f, 0.40f, 0.90f}, {0.98f, 0.55f, 0.20f},
+                                        {0.20f, 0.80f, 0.80f}, {0.95f, 0.45f, 0.70f}};
+
+}  // namespace
+
+gl::Mat4 ViewProjection(const Vec3& eye, const Quat& rotation, float fovDegrees, float aspect, float nearClip,
+                        float farClip) {
+    // World to camera (left-handed, looking along +z): the inverse of the camera's transform.
+    Quat inv = rotation.Inverse();
+    gl::Mat4 view = Compose({0, 0, 0}, inv, {1, 1, 1});
+    Vec3 t = inv.Rotate(-eye);
+    view.m[12] = t.x;
+    view.m[13] = t.y;
+    view.m[14] = t.z;
+    // The one handedness flip: GL's camera looks along -z.
+    gl::Mat4 flip;
+    flip.m[10] = -1;
+    float f = 1.0f / std::tan(fovDegrees * kDegToRad * 0.5f);
+    gl::Mat4 proj;
+    proj.m[0] = f / std::max(aspect, 1e-4f);
+    proj.m[5] = f;
+    proj.m[10] = (farClip + nearClip) / (nearClip - farClip);
+    proj.m[11] = -1;
+    proj.m[14] = 2 * farClip * nearClip / (nearClip - farClip);
+    proj.m[15] = 0;
+    return proj * flip * view;
+}
+
+Renderer::~Renderer() {
+    for (Mesh* m : {&tileMesh, &shellMesh, &quadMesh, &boxMesh}) {
+        if (m->vao) glDeleteVertexArrays(1, &m->vao);
+        if (m->vbo) glDeleteBuffers(1, &m->vbo);
+        if (m->ebo) glDeleteBuffers(1, &m->ebo);
+    }
+    if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+    if (unlitVbo) glDeleteBuffers(1, &unlitVbo);
+    if (unlitVao) glDeleteVertexArrays(1, &unlitVao);
+    if (litProgram) glDeleteProgram(litProgram);
+    if (unlitProgram) glDeleteProgram(unlitProgram);
+    if (layerFbo) glDeleteFramebuffers(1, &layerFbo);
+    if (resolvedFbo) glDeleteFramebuffers(1, &resolvedFbo);
+    if (layerColor) glDeleteRenderbuffers(1, &layerColor);
+    if (layerDepth) glDeleteRenderbuffers(1, &layerDepth);
+    if (resolvedColor) glDeleteRenderbuffers(1, &resolvedColor);
+}
+
+bool Renderer::Init(int msaaSamples) {
+    litProgram = gl::BuildProgram("lit", kLitVs, kLitFs);
+    unlitProgram = gl::BuildProgram("unlit", kUnlitVs, kUnlitFs);
+    if (!litProgram || !unlitProgram) {
+        litProgram = 0;
+        return false;
+    }
+    uViewProj = glGetUniformLocation(litProgram, "uViewProj");
+    uEye = glGetUniformLocation(litProgram, "uEye");
+    uFaceColor = glGetUniformLocation(litProgram, "uFaceColor");
+    uBodyColor = glGetUniformLocation(litProgram, "uBodyColor");
+    uFaceTex = glGetUniformLocation(litProgram, "uFaceTex");
+    uBodyTex = glGetUniformLocation(litProgram, "uBodyTex");
+    uMode = glGetUniformLocation(litProgram, "uMode");
+    uAlpha = glGetUniformLocation(litProgram, "uAlpha");
+    uUnlitViewProj = glGetUniformLocation(unlitProgram, "uViewProj");
+    uUnlitTex = glGetUniformLocation(unlitProgram, "uTex");
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
+    if (samples == 1) samples = 0;
+
+    glGenBuffers(1, &instanceVbo);
+    auto upload = [this](Mesh& mesh, const MeshData& d) {
+        glGenVertexArrays(1, &mesh.vao);
+        glBindVertexArray(mesh.vao);
+        glGenBuffers(1, &mesh.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(MeshVertex)),
+                     d.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &mesh.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint16_t)),
+                     d.indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, face)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (int i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribDivisor(4 + i, 1);
+        }
+        mesh.indexCount = static_cast<GLsizei>(d.indices.size());
+        glBindVertexArray(0);
+    };
+    upload(tileMesh, RoundedBox(kTileHalfX, kTileHalfY, kTileHalfZ, kTileRadius, 2));
+    upload(shellMesh, RoundedBox(kTileHalfX * kShellGrow, kTileHalfY * kShellGrow, kTileHalfZ * kShellGrow,
+                                 kTileRadius * 1.6f, 2));
+    upload(quadMesh, UnitQuad());
+    upload(boxMesh, RoundedBox(0.5f, 0.5f, 0.5f, 0.04f, 1));
+
+    glGenVertexArrays(1, &unlitVao);
+    glBindVertexArray(unlitVao);
+    glGenBuffers(1, &unlitVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, unlitVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex2), reinterpret_cast<void*>(offsetof(Vertex2, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2), reinterpret_cast<void*>(offsetof(Vertex2, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2),
+                          reinterpret_cast<void*>(offsetof(Vertex2, color)));
+    glBindVertexArray(0);
+
+    for (const KindName& k : kKindNames) kinds[k.name] = k.kind;
+    return true;
+}
+
+Renderer::MeshKind Renderer::KindOf(const std::string& name) {
+    auto it = kinds.find(name);
+    if (it != kinds.end()) return it->second;
+    LogLine("Unknown mesh \"" + name + "\": drawn as a box");
+    kinds[name] = MeshKind::Box;
+    return MeshKind::Box;
+}
+
+Renderer::Mesh& Renderer::MeshFor(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Tile: return tileMesh;
+        case MeshKind::Highlight:
+        case MeshKind::HintShell: return shellMesh;
+        case MeshKind::Quad: return quadMesh;
+        case MeshKind::Box: break;
+    }
+    return boxMesh;
+}
+
+void Renderer::EnsureLayer(int w, int h) {
+    if (w == layerW && h == layerH && layerFbo) return;
+    layerW = w;
+    layerH = h;
+    if (!layerFbo) {
+        glGenFramebuffers(1, &layerFbo);
+        glGenRenderbuffers(1, &layerColor);
+        glGenRenderbuffers(1, &layerDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, layerColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, layerDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, layerColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, layerDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        LogLine("The 3D layer buffer is incomplete at " + std::to_string(w) + "x" + std::to_string(h));
+    if (samples > 0) {
+        if (!resolvedFbo) {
+            glGenFramebuffers(1, &resolvedFbo);
+            glGenRenderbuffers(1, &resolvedColor);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Clear(float r, float g, float b) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::Collect(GameObject* obj, const gl::Mat4& parent) {
+    if (!obj->activeSelf() || obj->destroyed()) return;
+    gl::Mat4 world = parent * Compose(obj->localPosition, obj->localRotation, obj->localScale);
+    for (auto& c : obj->components()) {
+        if (!c->enabled) continue;
+        Component* comp = c.get();
+        if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) AddMesh(*mr, world);
+        else if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) AddSprite(*sr, world);
+        else if (auto* fx = dynamic_cast<ParticleEffect*>(comp)) AddEffect(*fx, world);
+    }
+    for (GameObject* ch : obj->children()) Collect(ch, world);
+}
+
+void Renderer::AddMesh(const MeshRenderer& mr, const gl::Mat4& world) {
+    if (Degenerate(world)) return;  // shrunk away or a hidden letter
+    MeshKind kind = KindOf(mr.mesh);
+    const Material* face = mr.materials[0].get();
+    const Material* body = mr.materials[1] ? mr.materials[1].get() : face;
+    uint64_t key = BucketKey(kind, face, body);
+    auto [it, fresh] = bucketIndex.try_emplace(key, buckets.size());
+    if (fresh) buckets.push_back({kind, face, body, {}});
+    Instance inst;
+    std::memcpy(inst.model, world.m, sizeof inst.model);
+    inst.tint[0] = mr.tint.r;
+    inst.tint[1] = mr.tint.g;
+    inst.tint[2] = mr.tint.b;
+    inst.tint[3] = mr.tint.a;
+    buckets[it->second].items.push_back(inst);
+    if (kind == MeshKind::HintShell) animating = true;
+}
+
+void Renderer::Quad(const Vec3& c, const Vec3& right, const Vec3& up, const float color[4], float u0, float v0,
+                    float u1, float v1) {
+    auto v = [&](const Vec3& p, float u, float t) {
+        Vertex2 out;
+        out.pos[0] = p.x;
+        out.pos[1] = p.y;
+        out.pos[2] = p.z;
+        out.uv[0] = u;
+        out.uv[1] = t;
+        std::memcpy(out.color, color, sizeof out.color);
+        unlit.push_back(out);
+    };
+    Vec3 a = c - right - up, b = c + right - up, d = c + right + up, e = c - right + up;
+    v(a, u0, v1);
+    v(b, u1, v1);
+    v(d, u1, v0);
+    v(a, u0, v1);
+    v(d, u1, v0);
+    v(e, u0, v0);
+}
+
+void Renderer::AddSprite(const SpriteRenderer& sr, const gl::Mat4& world) {
+    if (Degenerate(world) || !sr.sprite) return;
+    GLuint tex = textures.Get(sr.sprite->image);
+    if (!tex) return;
+    Vec3 c = Transform(world, {0, 0, 0});
+    Vec3 right = Column(world, 0) * (sr.size.x * 0.5f), up = Column(world, 1) * (sr.size.y * 0.5f);
+    const float color[4] = {sr.color.r, sr.color.g, sr.color.b, sr.color.a};
+    size_t first = unlit.size();
+    Quad(c, right, up, color);
+    sprites.push_back({tex, Vec3::Distance(c, eye), first, unlit.size() - first});
+}
+
+void Renderer::AddEffect(const ParticleEffect& fx, const gl::Mat4& world) {
+    float life = fx.lifetime > 0 ? fx.lifetime : 1.0f;
+    float t = std::clamp(fx.age / life, 0.0f, 1.0f);
+    size_t first = unlit.size();
+    Vec3 c = Transform(world, {0, 0, 0});
+    if (fx.style == "confetti") {
+        // A shower over the object's own xy plane (the final effect rides on the camera).
+        constexpr int kPieces = 110;
+        float fade = t > 0.85f ? (1 - t) / 0.15f : 1.0f;
+        for (int i = 0; i < kPieces; ++i) {
+            unsigned u = static_cast<unsigned>(i);
+            float x0 = (Hash01(fx.seed, u, 1) * 2 - 1) * 64.0f;
+            float y0 = 40.0f + Hash01(fx.seed, u, 2) * 30.0f;
+            float fall = 50.0f + Hash01(fx.seed, u, 3) * 45.0f;
+            float start = Hash01(fx.seed, u, 4) * 0.35f;
+            float age = std::max(0.0f, fx.age - start * life);
+            float sway = std::sin(age * (2.0f + Hash01(fx.seed, u, 5) * 3.0f) + i) * 3.0f;
+            float spin = age * (4.0f + Hash01(fx.seed, u, 6) * 6.0f) + i;
+            Vec3 local{x0 + sway, y0 - fall * age, Hash01(fx.seed, u, 7) * 4.0f};
+            const float* rgb = kConfettiColors[i % 8];
+            const float color[4] = {rgb[0], rgb[1], rgb[2], fade};
+            Vec3 p = Transform(world, local);
+            float w = 0.9f * std::fabs(std::cos(spin)) + 0.15f, h = 0.55f;
+            float s = std::sin(spin * 0.7f), co = std::cos(spin * 0.7f);
+            Vec3 ax = Column(world, 0), ay = Column(world, 1);
+            Vec3 right = (ax * co + ay * s) * w, up = (ay * co - ax * s) * h;
+            Quad(p, right, up, color);
+        }
+    } else {
+        // "shockwave" and anything unknown: a ring that widens and fades, facing the camera,
+        // with a few sparks flying out.
+        float radius = 0.4f + 2.6f * (1 - (1 - t) * (1 - t));
+        float width = 0.12f + 0.35f * (1 - t);
+        float alpha = (1 - t) * (1 - t);
+        constexpr int kSegments = 40;
+        for (int s = 0; s < kSegments; ++s) {
+            float a0 = 6.2831853f * s / kSegments, a1 = 6.2831853f * (s + 1) / kSegments;
+            Vec3 d0 = camRight * std::cos(a0) + camUp * std::sin(a0), d1 = camRight * std::cos(a1) + camUp * std::sin(a1);
+            const float inner[4] = {1.0f, 0.85f, 0.45f, 0.0f}, mid[4] = {1.0f, 0.92f, 0.65f, alpha};
+            auto vert = [&](const Vec3& p, const float* col) {
+                Vertex2 v;
+                v.pos[0] = p.x;
+                v.pos[1] = p.y;
+                v.pos[2] = p.z;
+                v.uv[0] = v.uv[1] = 0.5f;
+                std::memcpy(v.color, col, sizeof v.color);
+                unlit.push_back(v);
+            };
+            Vec3 i0 = c + d0 * (radius - width), i1 = c + d1 * (radius - width);
+            Vec3 m0 = c + d0 * radius, m1 = c + d1 * radius;
+            Vec3 o0 = c + d0 * (radius + width * 0.6f), o1 = c + d1 * (radius + width * 0.6f);
+            vert(i0, inner), vert(m0, mid), vert(m1, mid);
+            vert(i0, inner), vert(m1, mid), vert(i1, inner);
+            vert(m0, mid), vert(o0, inner), vert(o1, inner);
+            vert(m0, mid), vert(o1, inner), vert(m1, mid);
+        }
+        constexpr int kSparks = 14;
+        for (int i = 0; i < kSparks; ++i) {
+            unsigned u = static_cast<unsigned>(i);
+            float a = 6.2831853f * (i + Hash01(fx.seed, u, 8)) / kSparks;
+            float dist = radius * (0.8f + 0.5f * Hash01(fx.seed, u, 9));
+            Vec3 p = c + (camRight * std::cos(a) + camUp * std::sin(a)) * dist;
+            float s = 0.16f * (1 - t) + 0.03f;
+            const float color[4] = {1.0f, 0.97f, 0.80f, alpha};
+            Quad(p, camRight * s, camUp * s, color);
+        }
+    }
+    if (unlit.size() > first) effects.push_back({textures.White(), 0, first, unlit.size() - first});
+}
+
+void Renderer::DrawUnlit(size_t first, size_t count, GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++lastDrawCalls;
+}
+
+void Renderer::DrawBuckets(bool transparentPass) {
+    for (Bucket& b : buckets) {
+        bool shell = b.kind == MeshKind::Highlight || b.kind == MeshKind::HintShell;
+        if (shell != transparentPass || b.items.empty()) continue;
+        Mesh& mesh = MeshFor(b.kind);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.items.size() * sizeof(Instance)), b.items.data(),
+                     GL_STREAM_DRAW);
+        for (int i = 0; i < 4; ++i)
+            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(float) * 4 * i));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, tint)));
+        const float white[4] = {1, 1, 1, 1};
+        const float* faceColor = b.face ? b.face->color : white;
+        const float* bodyColor = b.body ? b.body->color : white;
+        if (shell) {
+            // Highlights glow steadily; the hint breathes so the eye finds it.
+            static const float kHighlight[4] = {1.0f, 0.82f, 0.25f, 1}, kHint[4] = {0.35f, 0.95f, 0.75f, 1};
+            const float* def = b.kind == MeshKind::Highlight ? kHighlight : kHint;
+            const float* col = b.face && b.face->image == nullptr && b.face->color[3] < 1.0f ? b.face->color : def;
+            float alpha = b.kind == MeshKind::Highlight ? 0.55f : 0.35f + 0.25f * std::sin(static_cast<float>(now) * 6.0f);
+            glUniform1i(uMode, 1);
+            glUniform1f(uAlpha, alpha);
+            glUniform4fv(uFaceColor, 1, col);
+        } else {
+            glUniform1i(uMode, 0);
+            glUniform4fv(uFaceColor, 1, faceColor);
+            glUniform4fv(uBodyColor, 1, bodyColor);
+            GLuint faceTex = b.face ? textures.Get(b.face->image) : 0;
+            GLuint bodyTex = b.body && b.body != b.face ? textures.Get(b.body->image) : 0;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, faceTex ? faceTex : textures.White());
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, bodyTex ? bodyTex : textures.White());
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.items.size()));
+        ++lastDrawCalls;
+        lastInstances += static_cast<int>(b.items.size());
+    }
+}
+
+void Renderer::RenderScene(Engine& engine, double time, int w, int h) {
+    if (!Ready() || w <= 0 || h <= 0) return;
+    now = time;
+    animating = false;
+    lastInstances = lastDrawCalls = 0;
+    EnsureLayer(w, h);
+
+    Camera* cam = MainCamera(engine);
+    Color bg = cam ? cam->background : Color{0.93f, 0.90f, 0.84f, 1};
+    if (cam) {
+        GameObject* co = cam->gameObject();
+        eye = co->WorldPosition();
+        Quat rot = co->WorldRotation();
+        camRight = rot.Rotate({1, 0, 0});
+        camUp = rot.Rotate({0, 1, 0});
+        viewProj = ViewProjection(eye, rot, cam->fieldOfView, static_cast<float>(w) / static_cast<float>(h),
+                                  cam->nearClip, cam->farClip);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (cam) {
+        for (Bucket& b : buckets) b.items.clear();
+        unlit.clear();
+        sprites.clear();
+        effects.clear();
+        gl::Mat4 identity;
+        for (GameObject* root : engine.Roots()) Collect(root, identity);
+
+        if (!unlit.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, unlitVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unlit.size() * sizeof(Vertex2)), unlit.data(),
+                         GL_STREAM_DRAW);
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+        // World pictures first, farthest first: they are backdrops.
+        std::sort(sprites.begin(), sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });
+        if (!sprites.empty()) {
+            glUseProgram(unlitProgram);
+            glUniformMatrix4fv(uUnlitViewProj, 1, GL_FALSE, viewProj.m);
+            glUniform1i(uUnlitTex, 0);
+            glBindVertexArray(unlitVao);
+            glDisable(GL_CULL_FACE);
+            for (auto& s : sprites) DrawUnlit(s.first, s.count, s.texture);
+        }
+
+        glUseProgram(litProgram);
+        glUniformMatrix4fv(uViewProj, 1, GL_FALSE, viewProj.m);
+        glUniform3f(uEye, eye.x, eye.y, eye.z);
+        glUniform1i(uFaceTex, 0);
+        glUniform1i(uBodyTex, 1);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // the handedness flip turns counter-clockwise meshes clockwise
+        glDisable(GL_BLEND);
+        DrawBuckets(false);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        DrawBuckets(true);
+
+        if (!effects.empty()) {
+            glUseProgram(unlitProgram);
+            glUniformMatrix4fv(uUnlitViewProj, 1, GL_FALSE, viewProj.m);
+            glBindVertexArray(unlitVao);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_DEPTH_TEST);
+            for (auto& e : effects) DrawUnlit(e.first, e.count, e.texture);
+            animating = true;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(0);
+        // Forget buckets nobody used this frame so a changed scene does not grow the list.
+        size_t kept = 0;
+        bucketIndex.clear();
+        for (size_t i = 0; i < buckets.size(); ++i) {
+            if (buckets[i].items.empty()) continue;
+            if (kept != i) buckets[kept] = std::move(buckets[i]);
+            const Bucket& b = buckets[kept];
+            bucketIndex[BucketKey(b.kind, b.face, b.body)] = kept++;
+        }
+        buckets.resize(kept);
+    }
+
+    if (samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, layerFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Present(int w, int h) {
+    if (!layerFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples > 0 ? resolvedFbo : layerFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int sw = std::min(w, layerW), sh = std::min(h, layerH);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace lexi

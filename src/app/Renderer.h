@@ -1,0 +1,117 @@
+#pragma once
+// The 3D layer of a frame: every MeshRenderer drawn from its mesh name and two materials
+// (tiles instanced, one draw per mesh and material pair), world sprites, and the particle
+// effects drawn from their style and age. The game's world is left-handed with the camera
+// looking along +z; the flip to GL's right-handed clip space happens in ViewProjection only.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/Gl.h"
+#include "app/Textures.h"
+#include "platform/Math.h"
+
+namespace lexi {
+
+class Engine;
+class GameObject;
+class MeshRenderer;
+class SpriteRenderer;
+class ParticleEffect;
+struct Material;
+
+class Renderer {
+public:
+    explicit Renderer(TextureCache& textures) : textures(textures) {}
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Shaders, meshes and the layer buffers; false (with a log line) when GL refuses.
+    bool Init(int msaaSamples);
+    bool Ready() const { return litProgram != 0; }
+
+    // Draws the scene into the layer buffer of w x h pixels; now (seconds) drives pulses.
+    void RenderScene(Engine& engine, double now, int w, int h);
+    // Copies the layer buffer into the window's framebuffer.
+    void Present(int w, int h);
+    // Fills the window's framebuffer with a colour (before the layer exists).
+    static void Clear(float r, float g, float b);
+
+    // True when the last scene held something that moves by itself (a pulsing hint).
+    bool Animating() const { return animating; }
+    int LastInstances() const { return lastInstances; }
+    int LastDrawCalls() const { return lastDrawCalls; }
+
+    // Mesh kinds by mesh name; an unknown name is drawn as a box with one log line.
+    enum class MeshKind { Tile, Highlight, HintShell, Quad, Box };
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Instance {
+        float model[16];
+        float tint[4];
+    };
+    struct Bucket {
+        MeshKind kind;
+        const Material* face;
+        const Material* body;
+        std::vector<Instance> items;
+    };
+    struct Vertex2 {  // unlit geometry built on the CPU each frame
+        float pos[3];
+        float uv[2];
+        float color[4];
+    };
+    struct SpriteDraw {
+        GLuint texture;
+        float depth;
+        size_t first, count;  // in the unlit vertex list
+    };
+
+    void EnsureLayer(int w, int h);
+    void Collect(GameObject* obj, const gl::Mat4& parent);
+    void AddMesh(const MeshRenderer& mr, const gl::Mat4& world);
+    void AddSprite(const SpriteRenderer& sr, const gl::Mat4& world);
+    void AddEffect(const ParticleEffect& fx, const gl::Mat4& world);
+    void DrawBuckets(bool transparentPass);
+    void DrawUnlit(size_t first, size_t count, GLuint texture);
+    void Quad(const Vec3& c, const Vec3& right, const Vec3& up, const float color[4], float u0 = 0, float v0 = 0,
+              float u1 = 1, float v1 = 1);
+    Mesh& MeshFor(MeshKind kind);
+    MeshKind KindOf(const std::string& name);
+
+    TextureCache& textures;
+    GLuint litProgram = 0, unlitProgram = 0;
+    GLint uViewProj = -1, uEye = -1, uFaceColor = -1, uBodyColor = -1, uFaceTex = -1, uBodyTex = -1, uMode = -1,
+          uAlpha = -1, uUnlitViewProj = -1, uUnlitTex = -1;
+    Mesh tileMesh, shellMesh, quadMesh, boxMesh;
+    GLuint instanceVbo = 0, unlitVao = 0, unlitVbo = 0;
+
+    int samples = 0;
+    int layerW = 0, layerH = 0;
+    GLuint layerFbo = 0, layerColor = 0, layerDepth = 0;  // rendered into (multisampled when samples > 0)
+    GLuint resolvedFbo = 0, resolvedColor = 0;             // what Present copies
+
+    // Per-frame lists, kept to reuse their memory.
+    std::vector<Bucket> buckets;
+    std::unordered_map<uint64_t, size_t> bucketIndex;
+    std::vector<Vertex2> unlit;
+    std::vector<SpriteDraw> sprites, effects;
+    std::unordered_map<std::string, MeshKind> kinds;
+
+    gl::Mat4 viewProj;
+    Vec3 eye, camRight{1, 0, 0}, camUp{0, 1, 0};
+    double now = 0;
+    bool animating = false;
+    int lastInstances = 0, lastDrawCalls = 0;
+};
+
+// The camera's view-projection in GL clip space, from the game's left-handed camera.
+gl::Mat4 ViewProjection(const Vec3& eye, const Quat& rotation, float fovDegrees, float aspect, float nearClip,
+                        float farClip);
+
+}  // namespace lexi

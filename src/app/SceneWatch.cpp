@@ -1,0 +1,232 @@
+#include "app/SceneWatch.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+
+namespace lexi {
+
+namespace {
+
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    void U64(uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 1099511628211ull;
+    }
+    void Ptr(const void* p) { U64(reinterpret_cast<uintptr_t>(p)); }
+    // Rounded: 1e-4 of a world unit is a thousandth of a pixel at play distance.
+    void Real(float v, float unit) { U64(static_cast<uint64_t>(std::llround(static_cast<double>(v) / unit))); }
+    void Exact(float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        U64(u);
+    }
+    void Str(const std::string& s) {
+        U64(s.size());
+        Bytes(s.data(), s.size());
+    }
+    void Col(const Color& c) {
+        Exact(c.r);
+        Exact(c.g);
+        Exact(c.b);
+        Exact(c.a);
+    }
+    void V3(const Vec3& v, float unit) {
+        Real(v.x, unit);
+        Real(v.y, unit);
+        Real(v.z, unit);
+    }
+};
+
+void HashWidget(Hasher& h, const Widget& w) {
+    h.Exact(w.anchorMin.x);
+    h.Exact(w.anchorMin.y);
+    h.Exact(w.anchorMax.x);
+    h.Exact(w.anchorMax.y);
+    h.Exact(w.offsetMin.x);
+    h.Exact(w.offsetMin.y);
+    h.Exact(w.offsetMax.x);
+    h.Exact(w.offsetMax.y);
+    h.U64(w.enabled);
+}
+
+}  // namespace
+
+SceneWatch::Kind SceneWatch::KindOf(const Component* c) {
+    const std::type_info* t = &typeid(*c);
+    for (const TypeKind& tk : types)
+        if (tk.type == t) return tk.kind;
+    // First sight of a type: classify it once (game classes may derive from these).
+    Component* m = const_cast<Component*>(c);
+    Kind k = dynamic_cast<MeshRenderer*>(m)     ? Kind::Mesh
+             : dynamic_cast<SpriteRenderer*>(m) ? Kind::Sprite
+             : dynamic_cast<Camera*>(m)         ? Kind::Camera
+             : dynamic_cast<ParticleEffect*>(m) ? Kind::Effect
+             : dynamic_cast<Text*>(m)           ? Kind::Text
+             : dynamic_cast<Image*>(m)          ? Kind::Image
+             : dynamic_cast<Button*>(m)         ? Kind::Button
+             : dynamic_cast<InputField*>(m)     ? Kind::Field
+             : dynamic_cast<Scrollbar*>(m)      ? Kind::Scrollbar
+             : dynamic_cast<ScrollView*>(m)     ? Kind::ScrollView
+             : dynamic_cast<Widget*>(m)         ? Kind::Widget
+                                                : Kind::Other;
+    types.push_back({t, k});
+    return k;
+}
+
+SceneWatch::Change SceneWatch::Check(Engine& engine) {
+    Hasher world, ui;
+    const Screen& s = engine.screen();
+    for (Hasher* h : {&world, &ui}) {
+        h->U64(static_cast<uint64_t>(s.width) << 32 | static_cast<uint32_t>(s.height));
+        h->U64(engine.Suspended());
+        h->Str(engine.SceneName());
+    }
+    ui.U64(extraUi);
+    for (const auto& sp : engine.objects()) {
+        const GameObject* o = sp.get();
+        bool isWidget = false;
+        for (const auto& c : o->components()) {
+            Kind k = KindOf(c.get());
+            if (k >= Kind::Text) {
+                isWidget = true;
+                break;
+            }
+        }
+        // Active flags and the tree shape matter to both layers.
+        for (Hasher* h : {&world, &ui}) {
+            h->Ptr(o);
+            h->Ptr(o->parent());
+            h->U64(o->activeSelf() | (o->destroyed() ? 2u : 0u));
+        }
+        Hasher& h = isWidget ? ui : world;
+        h.V3(o->localPosition, 1e-4f);
+        h.Real(o->localRotation.w, 1e-5f);
+        h.Real(o->localRotation.x, 1e-5f);
+        h.Real(o->localRotation.y, 1e-5f);
+        h.Real(o->localRotation.z, 1e-5f);
+        h.V3(o->localScale, 1e-5f);
+        for (const auto& cp : o->components()) {
+            const Component* c = cp.get();
+            Kind k = KindOf(c);
+            if (k == Kind::Other) continue;
+            h.Ptr(c);
+            h.U64(c->enabled);
+            switch (k) {
+                case Kind::Mesh: {
+                    auto* m = static_cast<const MeshRenderer*>(c);
+                    h.Str(m->mesh);
+                    for (const auto& mat : m->materials) {
+                        h.Ptr(mat.get());
+                        if (mat) {
+                            h.Bytes(mat->color, sizeof mat->color);
+                            h.Ptr(mat->image.get());
+                        }
+                    }
+                    h.Col(m->tint);
+                    break;
+                }
+                case Kind::Sprite: {
+                    auto* sr = static_cast<const SpriteRenderer*>(c);
+                    h.Ptr(sr->sprite.get());
+                    if (sr->sprite) h.Ptr(sr->sprite->image.get());
+                    h.Exact(sr->size.x);
+                    h.Exact(sr->size.y);
+                    h.Col(sr->color);
+                    break;
+                }
+                case Kind::Camera: {
+                    auto* cam = static_cast<const Camera*>(c);
+                    h.Exact(cam->fieldOfView);
+                    h.Exact(cam->nearClip);
+                    h.Exact(cam->farClip);
+                    h.Col(cam->background);
+                    break;
+                }
+                case Kind::Effect: {
+                    auto* fx = static_cast<const ParticleEffect*>(c);
+                    h.Str(fx->style);
+                    h.Exact(fx->age);
+                    h.Exact(fx->lifetime);
+                    break;
+                }
+                case Kind::Text: {
+                    auto* t = static_cast<const Text*>(c);
+                    HashWidget(h, *t);
+                    h.Str(t->text);
+                    h.Exact(t->fontSize);
+                    h.Col(t->color);
+                    h.U64(static_cast<uint64_t>(t->align + 2) | (t->bold ? 8u : 0u));
+                    break;
+                }
+                case Kind::Image: {
+                    auto* im = static_cast<const Image*>(c);
+                    HashWidget(h, *im);
+                    h.Ptr(im->sprite.get());
+                    if (im->sprite) h.Ptr(im->sprite->image.get());
+                    h.Col(im->color);
+                    h.Exact(im->cornerRadius);
+                    break;
+                }
+                case Kind::Button: {
+                    auto* b = static_cast<const Button*>(c);
+                    HashWidget(h, *b);
+                    h.U64(b->interactable | (b->pressed ? 2u : 0u));
+                    h.Ptr(b->normalSprite.get());
+                    h.Ptr(b->pressedSprite.get());
+                    h.Col(b->color);
+                    break;
+                }
+                case Kind::Field: {
+                    auto* f = static_cast<const InputField*>(c);
+                    HashWidget(h, *f);
+                    h.Str(f->text);
+                    h.Str(f->placeholder);
+                    h.U64(f->readOnly | (f->focused ? 2u : 0u));
+                    h.Exact(f->fontSize);
+                    h.Col(f->textColor);
+                    h.Col(f->color);
+                    break;
+                }
+                case Kind::Scrollbar: {
+                    auto* sb = static_cast<const Scrollbar*>(c);
+                    HashWidget(h, *sb);
+                    h.Exact(sb->value);
+                    h.Exact(sb->size);
+                    break;
+                }
+                case Kind::ScrollView: {
+                    auto* sv = static_cast<const ScrollView*>(c);
+                    HashWidget(h, *sv);
+                    h.Exact(sv->Value());
+                    h.Exact(sv->contentHeight);
+                    break;
+                }
+                case Kind::Widget: HashWidget(h, *static_cast<const Widget*>(c)); break;
+                case Kind::Other: break;
+            }
+        }
+    }
+    Change ch;
+    ch.world = !haveLast || world.h != lastWorld;
+    ch.ui = !haveLast || ui.h != lastUi;
+    lastWorld = world.h;
+    lastUi = ui.h;
+    haveLast = true;
+    return ch;
+}
+
+}  // namespace lexi

@@ -1,0 +1,43 @@
+#pragma once
+// Tells the host whether a step changed what is on screen, so a still board costs no drawing.
+// After every step it folds everything the renderers read (transforms, active flags, meshes,
+// materials, camera, effects, widget fields and texts, screen size) into two fingerprints:
+// one for the 3D layer and one for the interface. Transforms are rounded far below a pixel,
+// so a camera that settles by a last float bit does not keep the board redrawing.
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
+
+namespace lexi {
+
+class Component;
+class Engine;
+
+class SceneWatch {
+public:
+    struct Change {
+        bool world = false;
+        bool ui = false;
+    };
+    // Compares the scene with the last call.
+    Change Check(Engine& engine);
+    // Forgets the last fingerprints, so the next check reports a change.
+    void Reset() { haveLast = false; }
+    // Extra interface state drawn by the host (the ad placements).
+    void SetExtraUi(uint64_t v) { extraUi = v; }
+
+    enum class Kind : uint8_t { Other, Mesh, Sprite, Camera, Effect, Text, Image, Button, Field, Scrollbar, ScrollView, Widget };
+
+private:
+    Kind KindOf(const Component* c);
+
+    struct TypeKind {
+        const std::type_info* type;
+        Kind kind;
+    };
+    std::vector<TypeKind> types;
+    uint64_t lastWorld = 0, lastUi = 0, extraUi = 0;
+    bool haveLast = false;
+};
+
+}  // namespace lexi

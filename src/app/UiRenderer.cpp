@@ -1,0 +1,351 @@
+#include "app/UiRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace lexi {
+
+namespace {
+
+// The interface's own touches, shared by every screen: the accent of a focused field, the
+// soft drop shadow under buttons, the look of a disabled button.
+constexpr float kAccent[3] = {0.22f, 0.50f, 0.88f};
+constexpr float kShadowAlpha = 0.18f;
+constexpr float kDisabledAlpha = 0.5f;
+constexpr float kFieldPadUnits = 18;
+constexpr float kMinFit = 0.55f;  // text shrinks to fit its box down to this share of its size
+
+ImU32 Rgba(float r, float g, float b, float a) {
+    auto c = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(c(r), c(g), c(b), c(a));
+}
+ImU32 Rgba(const Color& c, float alpha) { return Rgba(c.r, c.g, c.b, c.a * alpha); }
+
+ImVec2 Min(const Rect& r) { return {r.x, r.y}; }
+ImVec2 Max(const Rect& r) { return {r.x + r.w, r.y + r.h}; }
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool IsCjk(unsigned cp) { return cp >= 0x2E80 && cp <= 0xFFEF; }
+// Marks that must not begin a line.
+bool NoBreakBefore(unsigned cp) {
+    switch (cp) {
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF01: case 0xFF1F: case 0xFF1A: case 0xFF1B:
+        case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case ',': case '.': case '!': case '?':
+        case ':': case ';': case ')': return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    if (context) ImGui::DestroyContext(context);
+}
+
+bool UiRenderer::Init() {
+    IMGUI_CHECKVERSION();
+    FontAtlas::InstallAllocator();
+    context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.DisplaySize = {1280, 720};
+    atlas.Open();
+    return backend.Init();
+}
+
+double UiRenderer::BakeIfNeeded() { return atlas.Dirty() ? atlas.Build() : 0.0; }
+
+void UiRenderer::WantText(const std::string& text, float units, bool bold) {
+    if (!text.empty()) atlas.Want(FontAtlas::TierFor(units, bold), text);
+}
+
+void UiRenderer::Draw(Engine& engine, int width, int height, double time) {
+    now = time;
+    nextChange = 1e300;
+    const Screen& s = engine.screen();
+    scale = std::max(0.01f, std::min(s.width, s.height) / 1080.0f);
+    atlas.SetScale(scale);
+
+    // Gather the glyphs of what is about to be drawn, so no frame shows a missing one.
+    Pass gather;
+    gather.collect = true;
+    gather.clip = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    std::vector<GameObject*> roots = engine.Roots();
+    for (GameObject* r : roots) Visit(r, gather);
+    BakeIfNeeded();
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    dl = ImGui::GetBackgroundDrawList();
+    Pass pass;
+    pass.clip = gather.clip;
+    for (GameObject* r : roots) Visit(r, pass);
+    if (overlay) overlay(dl, scale, width, height);
+    ImGui::Render();
+    backend.Render(ImGui::GetDrawData(), width, height, atlas.Texture());
+    dl = nullptr;
+}
+
+void UiRenderer::Visit(GameObject* obj, Pass pass) {
+    if (!obj->activeSelf() || obj->destroyed()) return;
+    const Button* button = obj->GetComponent<Button>();
+    ScrollView* scroll = nullptr;
+    for (auto& c : obj->components()) {
+        if (!c->enabled && !dynamic_cast<Scrollbar*>(c.get())) continue;
+        Component* comp = c.get();
+        if (auto* t = dynamic_cast<Text*>(comp)) {
+            if (pass.collect) WantText(t->text, t->fontSize, t->bold);
+            else DrawText(*t, pass);
+        } else if (auto* f = dynamic_cast<InputField*>(comp)) {
+            if (pass.collect) {
+                WantText(f->text, f->fontSize, false);
+                WantText(f->placeholder, f->fontSize, false);
+            } else {
+                DrawField(*f, pass);
+            }
+        } else if (pass.collect) {
+            continue;
+        } else if (auto* im = dynamic_cast<Image*>(comp)) {
+            DrawImage(*im, pass, button);
+        } else if (auto* b = dynamic_cast<Button*>(comp)) {
+            if (!obj->GetComponent<Image>()) DrawButton(*b, pass);
+        } else if (auto* sb = dynamic_cast<Scrollbar*>(comp)) {
+            DrawScrollbar(*sb, pass);
+        } else if (auto* sv = dynamic_cast<ScrollView*>(comp)) {
+            scroll = sv;
+        }
+    }
+    if (button && !button->interactable) pass.alpha *= kDisabledAlpha;
+    if (scroll) pass.clip = Intersect(pass.clip, scroll->ScreenRect());
+    if (!pass.collect && scroll) dl->PushClipRect(Min(pass.clip), Max(pass.clip), false);
+    for (GameObject* ch : obj->children()) {
+        if (scroll) {
+            // Lists hold hundreds of rows; only those in view are drawn.
+            if (auto* w = ch->GetComponent<Widget>(); w && !Overlaps(w->ScreenRect(), pass.clip)) {
+                bool anyChildVisible = false;
+                for (GameObject* g : ch->children())
+                    if (auto* gw = g->GetComponent<Widget>(); !gw || Overlaps(gw->ScreenRect(), pass.clip)) {
+                        anyChildVisible = true;
+                        break;
+                    }
+                if (!anyChildVisible) continue;
+            }
+        }
+        Visit(ch, pass);
+    }
+    if (!pass.collect && scroll) dl->PopClipRect();
+}
+
+void UiRenderer::DrawImage(const Image& w, const Pass& pass, const Button* button) {
+    Rect r = w.ScreenRect();
+    if (r.w <= 0 || r.h <= 0 || !Overlaps(r, pass.clip)) return;
+    Color c = w.color;
+    float alpha = pass.alpha;
+    std::shared_ptr<Sprite> sprite = w.sprite;
+    if (button) {
+        c.r *= button->color.r;
+        c.g *= button->color.g;
+        c.b *= button->color.b;
+        c.a *= button->color.a;
+        if (button->pressed && button->pressedSprite) sprite = button->pressedSprite;
+        else if (button->pressed) c = {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a};
+        if (!button->interactable) alpha *= kDisabledAlpha;
+    }
+    float rounding = std::min(w.cornerRadius * scale, std::min(r.w, r.h) * 0.5f);
+    GLuint tex = sprite ? textures.Get(sprite->image) : 0;
+    if (tex) {
+        dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), Min(r), Max(r), {0, 0}, {1, 1},
+                            Rgba(c, alpha), rounding);
+    } else if (c.a > 0) {
+        if (button && !button->pressed)
+            dl->AddRectFilled({r.x, r.y + 4 * scale}, {r.x + r.w, r.y + r.h + 4 * scale},
+                              Rgba(0, 0, 0, kShadowAlpha * c.a * alpha), rounding);
+        dl->AddRectFilled(Min(r), Max(r), Rgba(c, alpha), rounding);
+    }
+}
+
+void UiRenderer::DrawButton(const Button& b, const Pass& pass) {
+    Rect r = b.ScreenRect();
+    if (r.w <= 0 || r.h <= 0 || !Overlaps(r, pass.clip)) return;
+    float alpha = pass.alpha * (b.interactable ? 1.0f : kDisabledAlpha);
+    const std::shared_ptr<Sprite>& sprite = b.pressed && b.pressedSprite ? b.pressedSprite : b.normalSprite;
+    GLuint tex = sprite ? textures.Get(sprite->image) : 0;
+    float shade = b.pressed && !b.pressedSprite ? 0.85f : 1.0f;
+    Color c{b.color.r * shade, b.color.g * shade, b.color.b * shade, b.color.a};
+    if (tex) {
+        dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), Min(r), Max(r), {0, 0}, {1, 1},
+                     Rgba(c, alpha));
+        return;
+    }
+    float rounding = std::min(r.h * 0.5f, 28 * scale);
+    float drop = b.pressed ? 1.5f * scale : 4 * scale;
+    dl->AddRectFilled({r.x, r.y + drop}, {r.x + r.w, r.y + r.h + drop}, Rgba(0, 0, 0, kShadowAlpha * alpha), rounding);
+    dl->AddRectFilled(Min(r), Max(r), Rgba(c, alpha), rounding);
+    // A light top edge gives the flat shape a little body.
+    dl->AddRectFilled({r.x + rounding * 0.5f, r.y + 2 * scale}, {r.x + r.w - rounding * 0.5f, r.y + r.h * 0.45f},
+                      Rgba(1, 1, 1, 0.10f * alpha), rounding * 0.6f, ImDrawFlags_RoundCornersTop);
+}
+
+void UiRenderer::LayOut(ImFont* font, float size, const std::string& text, float maxWidth,
+                        std::vector<Line>& out) const {
+    out.clear();
+    float k = size / font->FontSize;
+    size_t lineBegin = 0, breakAt = std::string::npos;
+    float width = 0, widthAtBreak = 0;
+    size_t i = 0;
+    auto push = [&](size_t end, float w) {
+        // Trailing spaces do not count towards a line's width.
+        size_t e = end;
+        while (e > lineBegin && text[e - 1] == ' ') {
+            --e;
+            w -= font->GetCharAdvance(' ') * k;
+        }
+        out.push_back({lineBegin, e, std::max(0.0f, w)});
+    };
+    unsigned prev = 0;
+    while (i < text.size()) {
+        size_t start = i;
+        unsigned cp = DecodeOne(text, i);
+        if (cp == '\n') {
+            push(start, width);
+            lineBegin = i;
+            width = 0;
+            breakAt = std::string::npos;
+            prev = 0;
+            continue;
+        }
+        // Break opportunities: after a space, and around CJK characters.
+        if (prev && (prev == ' ' || ((IsCjk(cp) || IsCjk(prev)) && !NoBreakBefore(cp)))) {
+            breakAt = start;
+            widthAtBreak = width;
+        }
+        float adv = font->GetCharAdvance(static_cast<ImWchar>(cp <= 0xFFFF ? cp : '?')) * k;
+        if (width + adv > maxWidth && width > 0 && cp != ' ') {
+            if (breakAt != std::string::npos && breakAt > lineBegin) {
+                push(breakAt, widthAtBreak);
+                lineBegin = breakAt;
+                width = width - widthAtBreak;
+            } else {
+                push(start, width);
+                lineBegin = start;
+                width = 0;
+            }
+            breakAt = std::string::npos;
+        }
+        width += adv;
+        prev = cp;
+    }
+    push(text.size(), width);
+}
+
+void UiRenderer::DrawTextIn(ImDrawList* list, const std::string& text, const Rect& r, float units, float k,
+                            unsigned color, int align, bool bold) {
+    if (text.empty() || r.w <= 0) return;
+    FontAtlas::Tier tier = FontAtlas::TierFor(units, bold);
+    ImFont* font = atlas.Font(tier);
+    if (!font) return;
+    float size = units * k;
+    float lineH = size * 1.22f;
+    // Shrink a text that does not fit its box rather than spill over its neighbours.
+    for (int tries = 0; tries < 6; ++tries) {
+        LayOut(font, size, text, r.w, lines);
+        float widest = 0;
+        for (auto& l : lines) widest = std::max(widest, l.width);
+        float total = lines.size() * lineH;
+        if ((total <= r.h * 1.05f && widest <= r.w * 1.01f) || size <= units * k * kMinFit) break;
+        size = std::max(units * k * kMinFit, size * 0.9f);
+        lineH = size * 1.22f;
+    }
+    float total = lines.size() * lineH;
+    float y = r.y + (r.h - total) * 0.5f + (lineH - size) * 0.5f;
+    for (auto& l : lines) {
+        float x = align < 0 ? r.x : align > 0 ? r.x + r.w - l.width : r.x + (r.w - l.width) * 0.5f;
+        const char* b = text.data() + l.begin;
+        const char* e = text.data() + l.end;
+        list->AddText(font, size, {std::round(x), std::round(y)}, color, b, e);
+        if (bold && tier == FontAtlas::Body) list->AddText(font, size, {std::round(x) + std::max(1.0f, size * 0.035f), std::round(y)}, color, b, e);
+        y += lineH;
+    }
+}
+
+void UiRenderer::DrawText(const Text& t, const Pass& pass) {
+    Rect r = t.ScreenRect();
+    if (t.text.empty() || !Overlaps(r, pass.clip)) return;
+    DrawTextIn(dl, t.text, r, t.fontSize, scale, Rgba(t.color, pass.alpha), t.align, t.bold);
+}
+
+void UiRenderer::DrawField(const InputField& f, const Pass& pass) {
+    Rect r = f.ScreenRect();
+    if (r.w <= 0 || r.h <= 0 || !Overlaps(r, pass.clip)) return;
+    float rounding = std::min(r.h * 0.3f, 18 * scale);
+    dl->AddRectFilled(Min(r), Max(r), Rgba(f.color, pass.alpha), rounding);
+    if (f.focused)
+        dl->AddRect(Min(r), Max(r), Rgba(kAccent[0], kAccent[1], kAccent[2], pass.alpha), rounding, 0, 3 * scale);
+    else
+        dl->AddRect(Min(r), Max(r), Rgba(0.55f, 0.55f, 0.58f, 0.7f * pass.alpha), rounding, 0, 1.5f * scale);
+    ImFont* font = atlas.Font(FontAtlas::TierFor(f.fontSize, false));
+    if (!font) return;
+    float size = f.fontSize * scale;
+    float pad = kFieldPadUnits * scale;
+    Rect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
+    const std::string& shown = f.text.empty() ? f.placeholder : f.text;
+    float textW = shown.empty() ? 0 : font->CalcTextSizeA(size, 1e9f, 0, shown.c_str()).x;
+    // A long entry scrolls left so its end, where typing happens, stays in view.
+    float x = inner.x - std::max(0.0f, textW - inner.w);
+    float y = r.y + (r.h - size) * 0.5f;
+    dl->PushClipRect(Min(Intersect(inner, pass.clip)), Max(Intersect(inner, pass.clip)), true);
+    if (!shown.empty()) {
+        Color c = f.text.empty() ? Color{0.55f, 0.55f, 0.58f, 1} : f.textColor;
+        dl->AddText(font, size, {std::round(x), std::round(y)}, Rgba(c, pass.alpha), shown.c_str());
+    }
+    if (f.focused && !f.readOnly) {
+        // The caret blinks once a second; the host redraws at each flip.
+        double phase = std::fmod(now, 1.0);
+        nextChange = std::min(nextChange, now - phase + (phase < 0.5 ? 0.5 : 1.0));
+        if (phase < 0.5) {
+            float cx = f.text.empty() ? inner.x : x + textW + 2 * scale;
+            dl->AddRectFilled({cx, y + size * 0.05f}, {cx + 2.5f * scale, y + size * 1.1f},
+                              Rgba(kAccent[0], kAccent[1], kAccent[2], pass.alpha));
+        }
+    }
+    dl->PopClipRect();
+}
+
+void UiRenderer::DrawScrollbar(const Scrollbar& s, const Pass& pass) {
+    Rect r = s.ScreenRect();
+    if (r.w <= 0 || r.h <= 0 || !Overlaps(r, pass.clip)) return;
+    float a = pass.alpha;
+    float rounding = std::min(r.w, r.h) * 0.5f;
+    dl->AddRectFilled(Min(r), Max(r), Rgba(0.0f, 0.0f, 0.0f, 0.12f * a), rounding);
+    if (r.w > r.h) {
+        // Laid out across: a progress bar filled to the value.
+        float v = std::clamp(s.value, 0.0f, 1.0f);
+        if (v > 0)
+            dl->AddRectFilled(Min(r), {r.x + std::max(r.h, r.w * v), r.y + r.h},
+                              Rgba(kAccent[0], kAccent[1], kAccent[2], a), rounding);
+        return;
+    }
+    float size = std::clamp(s.size, 0.05f, 1.0f);
+    float handleH = std::max(r.w, r.h * size);
+    float y = r.y + (1.0f - std::clamp(s.value, 0.0f, 1.0f)) * (r.h - handleH);
+    dl->AddRectFilled({r.x, y}, {r.x + r.w, y + handleH}, Rgba(0.25f, 0.28f, 0.34f, 0.65f * a), rounding);
+}
+
+}  // namespace lexi

@@ -1,0 +1,85 @@
+#pragma once
+// Draws the widget tree of the scene (platform/Ui.h) through Dear ImGui's draw lists, every
+// rectangle scaled from reference units to the window. Widgets are operated by the engine's
+// UiSystem from the same input the headless game gets; this class only draws them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Fonts.h"
+#include "app/ImGuiGl.h"
+#include "app/Textures.h"
+#include "platform/Ui.h"
+
+struct ImDrawList;
+struct ImGuiContext;
+struct ImFont;
+
+namespace lexi {
+
+class Engine;
+class GameObject;
+
+class UiRenderer {
+public:
+    explicit UiRenderer(TextureCache& textures) : textures(textures) {}
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // ImGui context, GL objects and the font files; the atlas is baked on the first frame.
+    bool Init();
+    // Adds the characters of a text (a word list) to the body font ahead of their first use.
+    void SeedGlyphs(std::string_view utf8) { atlas.Want(FontAtlas::Body, utf8); }
+    void SeedBase() { atlas.WantBase(); }
+    // Bakes the atlas now if anything new is wanted; returns the milliseconds it took (0 if not).
+    double BakeIfNeeded();
+
+    // Draws the interface over whatever the framebuffer holds.
+    void Draw(Engine& engine, int width, int height, double now);
+    // Overlay drawn after the widget tree (the ad placements); called inside Draw.
+    using Overlay = std::function<void(ImDrawList*, float scale, int width, int height)>;
+    void SetOverlay(Overlay o) { overlay = std::move(o); }
+
+    // The next time (seconds) at which the interface changes by itself (a caret blink), or a
+    // huge value when it only changes with the scene.
+    double NextChangeTime() const { return nextChange; }
+    const FontAtlas& fonts() const { return atlas; }
+
+    // Text layout shared with the overlay: draws text wrapped and aligned inside a rectangle.
+    void DrawTextIn(ImDrawList* dl, const std::string& text, const Rect& r, float units, float scale, unsigned color,
+                    int align, bool bold);
+
+private:
+    struct Pass {
+        float alpha = 1;
+        Rect clip;
+        bool collect = false;  // only gather glyphs
+    };
+    void Visit(GameObject* obj, Pass pass);
+    void DrawImage(const Image& w, const Pass& pass, const Button* button);
+    void DrawButton(const Button& b, const Pass& pass);
+    void DrawText(const Text& t, const Pass& pass);
+    void DrawField(const InputField& f, const Pass& pass);
+    void DrawScrollbar(const Scrollbar& s, const Pass& pass);
+    void WantText(const std::string& text, float units, bool bold);
+
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    void LayOut(ImFont* font, float size, const std::string& text, float maxWidth, std::vector<Line>& out) const;
+
+    TextureCache& textures;
+    FontAtlas atlas;
+    ImGuiGl backend;
+    ImGuiContext* context = nullptr;
+    ImDrawList* dl = nullptr;
+    Overlay overlay;
+    float scale = 1;
+    double now = 0;
+    double nextChange = 1e300;
+    std::vector<Line> lines;
+};
+
+}  // namespace lexi

@@ -1,0 +1,88 @@
+#pragma once
+// The desktop host: one SDL window with an OpenGL context running the same fixed 60 Hz steps
+// as the headless driver. It shows the splash before anything heavy is prepared, then bakes
+// fonts, builds the renderer and opens audio one piece per frame; afterwards it draws only when
+// a step changed what is on screen (or the window needs it) and sleeps until the next step or
+// event otherwise.
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Audio.h"
+#include "app/InputMap.h"
+#include "app/Renderer.h"
+#include "app/SceneWatch.h"
+#include "app/Script.h"
+#include "app/Textures.h"
+#include "app/UiRenderer.h"
+#include "headless/Driver.h"
+#include "scenes/Game.h"
+
+namespace lexi {
+
+class WindowHost {
+public:
+    WindowHost(const GameOptions& options, std::string script, std::string screenshotDir, bool fullscreen);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    int Run();
+
+private:
+    bool OpenWindow();
+    void HandleEvent(const SDL_Event& e);
+    void SyncScreen();
+    void RunScript();
+    std::string HostCommand(const std::string& line, bool& handled);
+    bool Screenshot(const std::string& file);
+    void PrepareNext();
+    void DrawFrame(const std::string& screenshotPath = {}, bool* screenshotOk = nullptr);
+    void UpdateProgress();
+    double Now() const;
+    double SinceStart() const;
+
+    GameOptions options;
+    std::string scriptPath, screenshotDir;
+    bool fullscreen;
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int widthPx = 0, heightPx = 0;
+    float pixelsPerPoint = 1;
+
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Driver> driver;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<InputMap> input;
+    ScriptSource script;
+    SceneWatch watch;
+
+    // Start-up work done one piece per frame after the first frame is on screen.
+    struct Stage {
+        const char* name;
+        std::function<void()> run;
+    };
+    std::vector<Stage> stages;
+    size_t stagesDone = 0;
+    double prepareMs = 0;
+    std::string prepareReport;
+
+    bool running = true;
+    bool worldDirty = true, uiDirty = true;
+    bool textInputOn = false;
+    bool menuLogged = false;
+    long long framesDrawn = 0;
+    double nextStep = 0;
+    double scriptSleepUntil = 0;
+    std::chrono::steady_clock::time_point clockStart;
+};
+
+}  // namespace lexi
