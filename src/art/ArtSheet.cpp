@@ -1,12 +1,108 @@
+// `lexitiles --art-sheet DIR`: every generated picture as a PNG under DIR by resource path,
+// and one contact sheet per theme, so the art can be reviewed without playing.
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "art/FaceKit.h"
+#include "art/Faces.h"
+#include "art/Fonts.h"
+#include "layout/Themes.h"
 #include "tools_entry.h"
 
 namespace lexi {
+namespace fs = std::filesystem;
+
+namespace {
+bool WritePng(const fs::path& file, const Bitmap& b) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (b.width <= 0 || b.height <= 0) return false;
+    return stbi_write_png(file.string().c_str(), b.width, b.height, 4, b.rgba.data(), b.width * 4) != 0;
+}
+}  // namespace
+
+namespace art {
+namespace {
+
+// A tile as the board shows it: ivory body with a darker lower edge, the face on top.
+void TileMock(Canvas& c, const Bitmap& face, Box box) {
+    const float depth = box.H() * 0.07f;
+    c.Shadow(RoundRect({box.x0, box.y0 + depth, box.x1, box.y1 + depth}, box.W() * 0.12f), box.W() * 0.05f,
+             {1, 2}, WithAlpha(Hex(0x000000), 0.35f));
+    c.Fill(RoundRect({box.x0, box.y0 + depth, box.x1, box.y1 + depth}, box.W() * 0.12f), Hex(0xCBBE9C));
+    c.Fill(RoundRect(box, box.W() * 0.12f), Hex(0xF3ECD8));
+    c.DrawImage(face, box.Inset(box.W() * 0.03f));
+}
+
+void Caption(Canvas& c, const std::string& text, Box box, Rgba colour, Font f = Font::Sans, Align a = Align::Centre) {
+    FitText(c, f, text, box, Solid(colour), a);
+}
+
+// All 34 faces of a theme on tiles with their names, and a strip at play size below.
+Bitmap ThemeSheet(const ThemeInfo& theme) {
+    const int cols = 7, cell = 150, label = 22, pad = 16, head = 56;
+    const int rows = (kFaceTypeCount + cols - 1) / cols;
+    const int small = 40;
+    const int w = pad * 2 + cols * cell;
+    const int h = head + rows * (cell + label) + pad * 2 + 2 * (small + 12) + 24;
+    Canvas c(w, h, Hex(0x2E3440));
+    Caption(c, std::string(theme.name) + "  —  " + std::string(theme.folder), {static_cast<float>(pad), 12, w * 0.8f, 40},
+            Hex(0xECEFF4), Font::SansBold, Align::Left);
+    for (int i = 0; i < kFaceTypeCount; ++i) {
+        auto face = FaceBitmap(theme.number, i);
+        float x = static_cast<float>(pad + (i % cols) * cell), y = static_cast<float>(head + (i / cols) * (cell + label));
+        TileMock(c, *face, {x + 12, y + 4, x + cell - 12, y + cell - 20});
+        Caption(c, std::to_string(i) + "  " + std::string(theme.mats[static_cast<size_t>(i)]),
+                {x + 8, y + cell - 8, x + cell - 8, y + cell + 8}, Hex(0xD8DEE9));
+    }
+    // The faces at about the size a long word shows them.
+    float y0 = static_cast<float>(head + rows * (cell + label) + pad + 12);
+    for (int i = 0; i < kFaceTypeCount; ++i) {
+        float x = static_cast<float>(pad + (i % 17) * (small + 8)), y = y0 + static_cast<float>(i / 17) * (small + 12);
+        TileMock(c, *FaceBitmap(theme.number, i), {x, y, x + small, y + small});
+    }
+    return c.ToBitmap();
+}
+
+}  // namespace
+}  // namespace art
 
 int RunArtSheet(const std::string& dir) {
-    std::fprintf(stderr, "no art to write to %s yet\n", dir.c_str());
-    return 1;
+    const fs::path root(dir);
+    int written = 0, failed = 0;
+    auto put = [&](const fs::path& file, const Bitmap& b) {
+        if (WritePng(file, b)) ++written;
+        else {
+            ++failed;
+            std::fprintf(stderr, "could not write %s\n", file.string().c_str());
+        }
+    };
+    for (const ThemeInfo& theme : kThemes) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFaceTypeCount; ++i) FaceBitmap(theme.number, i);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%-8s 34 faces in %6.1f ms\n", std::string(theme.name).c_str(), ms);
+        const fs::path folder = root / std::string(theme.name);
+        for (int i = 0; i < kFaceTypeCount; ++i)
+            put(folder / (std::string(theme.mats[static_cast<size_t>(i)]) + ".png"), *FaceBitmap(theme.number, i));
+        put(root / "sheets" / (std::string(theme.name) + ".png"), art::ThemeSheet(theme));
+    }
+    std::printf("%d pictures written under %s%s\n", written, dir.c_str(), failed ? " (some failed)" : "");
+    return failed ? 1 : 0;
 }
 
 }  // namespace lexi

@@ -1,0 +1,37 @@
+#include "art/Faces.h"
+
+#include <map>
+#include <utility>
+
+#include "art/FaceKit.h"
+#include "art/Fonts.h"
+#include "layout/Themes.h"
+
+namespace lexi {
+
+int FacePictureSize() { return art::kFacePx; }
+
+Bitmap DrawFaceBitmap(int theme, int faceIndex) {
+    using namespace art;
+    Canvas c(kFacePx, kFacePx);
+    const int number = ThemeOf(theme).number;
+    switch (number) {
+        case 1: DrawFruitFace(c, faceIndex); break;
+        case 2: DrawGemFace(c, faceIndex); break;
+        case 3: DrawPlantFace(c, faceIndex); break;
+        case 4: DrawOracleFace(c, faceIndex); break;
+        default: DrawMahjongFace(c, faceIndex); break;
+    }
+    return c.ToBitmap();
+}
+
+std::shared_ptr<const Bitmap> FaceBitmap(int theme, int faceIndex) {
+    if (faceIndex < 0 || faceIndex >= kFaceTypeCount) return nullptr;
+    const int number = ThemeOf(theme).number;
+    static std::map<std::pair<int, int>, std::shared_ptr<const Bitmap>> made;
+    auto& slot = made[{number, faceIndex}];
+    if (!slot) slot = std::make_shared<const Bitmap>(DrawFaceBitmap(number, faceIndex));
+    return slot;
+}
+
+}  // namespace lexi

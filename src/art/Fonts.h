@@ -1,0 +1,38 @@
+#pragma once
+// Fonts for the generated art, rasterised with FreeType: Traditional Chinese (sans and serif)
+// for tile characters and captions, and the colour emoji of the fruit and plant faces.
+// Fonts are found through fontconfig (known Debian paths otherwise) and opened on first use.
+// A missing font logs one line and the caller draws something else.
+#include <memory>
+#include <string_view>
+
+#include "art/Painter.h"
+
+namespace lexi::art {
+
+enum class Font { Sans, SansBold, SerifBold, Emoji };
+
+bool HasFont(Font f);
+
+// Coverage of one line of text, cropped to its ink.
+struct Ink {
+    Mask mask;
+    float left = 0, top = 0;  // ink box relative to the pen origin on the baseline (top is up)
+    float advance = 0;        // pen travel of the whole line
+};
+// False when the font is missing or no glyph of the text has ink.
+bool RenderLine(Font f, std::string_view utf8, float pixelSize, Ink& out);
+
+enum class Align { Centre, Left };
+// Scales the text so its ink fills box (keeping its shape) and adds it to a canvas-sized
+// mask. False when nothing could be set.
+bool FitTextMask(Mask& mask, Font f, std::string_view utf8, Box box, Align align = Align::Centre);
+bool FitText(Canvas& c, Font f, std::string_view utf8, Box box, const Paint& paint, Align align = Align::Centre);
+
+// The colour emoji of a code point as a straight-alpha bitmap (136x128), or null.
+std::shared_ptr<const Bitmap> Emoji(char32_t codePoint);
+
+// Tests pretend the machine has no fonts to exercise the drawn fallbacks.
+void SetFontsDisabled(bool disabled);
+
+}  // namespace lexi::art
