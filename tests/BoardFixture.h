@@ -1,0 +1,128 @@
+#pragma once
+// A board on its own: an engine with the board's art, the three board objects and a MakeCube,
+// driven the way the play controller drives it (ExamString, Start0, SeledObject, statics).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/Art.h"
+#include "board/MakeCube.h"
+#include "layout/PathFollower.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "scenes/SceneBuilders.h"
+#include "state/SharedState.h"
+
+namespace lexi::test {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Cell {
+    int x, y, z;
+    bool operator==(const Cell&) const = default;
+};
+
+class BoardRig {
+public:
+    explicit BoardRig(unsigned seed = 1, bool withArt = true) {
+        Log::Get().SetEcho(false);
+        engine.random().Seed(seed);
+        if (withArt) RegisterBoardArt(engine.resources());
+        BuildBoardObjects(engine);
+        board = engine.Find("Scripts")->GetComponent<MakeCube>();
+    }
+
+    SharedState& shared() { return Shared(engine); }
+    MakeCubeStatics& st() { return Shared(engine).MakeCube; }
+
+    // Builds the word as the play controller does: ExamString, a step for start-up, Start0.
+    void Build(const std::string& word, int style = 0, int level = 0) {
+        shared().PlayScript.ExamString = word;
+        shared().MenuScript.SelStyle = style;
+        shared().MenuScript.SelLevel[static_cast<size_t>(shared().MenuScript.SelDiff)] = level;
+        engine.Step(kDt);
+        engine.Find("Scripts")->SendMessage("Start0", level);
+    }
+    // Steps until the board is in play (state 1005) or the time runs out; false on timeout.
+    bool RunUntilPlayable(float maxSeconds = 30) {
+        return StepUntil([this] { return board->RunStep == 1005; }, maxSeconds);
+    }
+    bool StepUntil(const std::function<bool()>& done, float maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds / kDt); ++i) {
+            if (done()) return true;
+            engine.Step(kDt);
+        }
+        return done();
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(kDt);
+    }
+    void Seconds(float s) { Steps(static_cast<int>(s / kDt + 0.5f)); }
+    // Waits out the input lock.
+    void Settle() { StepUntil([this] { return st().BusyTime <= 0; }, 10); }
+
+    void Tap(const std::string& name) { engine.Find("Scripts")->SendMessage("SeledObject", name); }
+    void TapCell(const Cell& c) { Tap(NameAt(c)); }
+
+    std::string NameAt(const Cell& c) const {
+        GameObject* t = board->TileObject(board->childCubeObjIdx(c.x, c.y, c.z));
+        return t ? t->name() : std::string();
+    }
+    GameObject* TileAt(const Cell& c) const { return board->TileObject(board->childCubeObjIdx(c.x, c.y, c.z)); }
+
+    // Live tiles of a letter, in scan order.
+    std::vector<Cell> LiveCells(int letter) const {
+        std::vector<Cell> out;
+        for (int z = 0; z < board->DefMaxZ; ++z)
+            for (int y = 0; y < board->DefMaxY; ++y)
+                for (int x = 0; x < board->DefMaxX; ++x)
+                    if (board->childCubeObjIdx(x, y, z) > 0 && board->childCubeObjMast(x, y, z) == letter)
+                        out.push_back({x, y, z});
+        return out;
+    }
+    std::vector<Cell> FreeCells(int letter) const {
+        std::vector<Cell> out;
+        for (const Cell& c : LiveCells(letter))
+            if (board->CheckOneCanbeSelect(c.x, c.y, c.z) == 0) out.push_back(c);
+        return out;
+    }
+    int Type(const Cell& c) const { return board->childCubeObjType(c.x, c.y, c.z); }
+
+    // Log lines written since the last call.
+    static std::vector<std::string> TakeLog() { return Log::Get().TakeCaptured(); }
+    static bool Logged(const std::vector<std::string>& lines, const std::string& start) {
+        for (auto& l : lines)
+            if (l.rfind(start, 0) == 0) return true;
+        return false;
+    }
+
+    Engine engine;
+    MakeCube* board = nullptr;
+};
+
+// Hand-made boards for the rules that look only at the grid: a letter's tiles set straight
+// into the cells (no tile objects), inside an extent large enough for any test.
+inline void PutTile(MakeCube& b, const Cell& c, int type, int letter = 0, int slot = 1) {
+    b.childCubeObjIdx(c.x, c.y, c.z) = slot;
+    b.childCubeObjType(c.x, c.y, c.z) = type;
+    b.childCubeObjMast(c.x, c.y, c.z) = letter;
+}
+
+inline void EmptyGrid(MakeCube& b, int maxX = 20, int maxY = 12, int maxZ = 50) {
+    b.DefMaxX = maxX;
+    b.DefMaxY = maxY;
+    b.DefMaxZ = maxZ;
+    for (int z = 0; z < maxZ; ++z)
+        for (int y = 0; y < maxY; ++y)
+            for (int x = 0; x < maxX; ++x) {
+                b.childCubeObjIdx(x, y, z) = -1;
+                b.childCubeObjType(x, y, z) = 0;
+                b.childCubeObjMast(x, y, z) = 0;
+            }
+}
+
+}  // namespace lexi::test

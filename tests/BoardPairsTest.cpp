@@ -1,0 +1,215 @@
+// Pair counting, the hint and its budget, and the reshuffle.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "BoardFixture.h"
+
+using namespace lexi;
+using namespace lexi::test;
+
+namespace {
+
+// A letter-0 board of free tiles in one row, well apart, with the given types in scan order.
+void FreeRow(MakeCube& b, const std::vector<int>& types) {
+    EmptyGrid(b);
+    int x = 1;
+    for (size_t i = 0; i < types.size(); ++i, x += 2) PutTile(b, {x, 2, 2}, types[i], 0, static_cast<int>(i) + 1);
+}
+
+}  // namespace
+
+TEST(BoardPairs, GreedyCountsOverFreeTiles) {
+    struct Case {
+        std::vector<int> types;
+        int pairs;
+    };
+    const Case cases[] = {
+        {{5}, 0}, {{5, 5}, 1}, {{5, 5, 5}, 1}, {{5, 5, 5, 5}, 2}, {{1, 2, 3}, 0}, {{1, 2, 1, 2, 1}, 2}, {{}, 0},
+    };
+    for (const Case& c : cases) {
+        BoardRig rig;
+        rig.Steps(1);
+        FreeRow(*rig.board, c.types);
+        rig.board->MaskCanbeSelect();
+        EXPECT_EQ(rig.board->CheckAllEnPair(), c.pairs) << c.types.size() << " tiles";
+        EXPECT_EQ(rig.st().enPairAmounmt, c.pairs);
+        if (c.pairs == 0) {
+            EXPECT_EQ(rig.board->enPairHitX1, -1);
+        }
+    }
+}
+
+TEST(BoardPairs, TheRecordedPairIsTheLastOneFormedInScanOrder) {
+    BoardRig rig;
+    rig.Steps(1);
+    MakeCube& b = *rig.board;
+    // A, D, B, E, C: A B C of type 1, D E of type 2 -> pairs (A, B), (D, E); recorded D, E.
+    FreeRow(b, {1, 2, 1, 2, 1});
+    b.MaskCanbeSelect();
+    ASSERT_EQ(b.CheckAllEnPair(), 2);
+    EXPECT_EQ(std::make_tuple(b.enPairHitX1, b.enPairHitY1, b.enPairHitZ1), std::make_tuple(7, 2, 2));  // E
+    EXPECT_EQ(std::make_tuple(b.enPairHitX2, b.enPairHitY2, b.enPairHitZ2), std::make_tuple(3, 2, 2));  // D
+    EXPECT_EQ(b.enPairObjIdx1, 4);
+    EXPECT_EQ(b.enPairObjIdx2, 2);
+    // C is left unpaired.
+    EXPECT_EQ(b.childCubeObjTempB(9, 2, 2), 0);
+    // A D E B: the last pair formed starts at D, although (A, B) closes later.
+    FreeRow(b, {1, 2, 2, 1});
+    b.MaskCanbeSelect();
+    ASSERT_EQ(b.CheckAllEnPair(), 2);
+    EXPECT_EQ(b.enPairHitX2, 3);
+    EXPECT_EQ(b.enPairHitX1, 5);
+}
+
+TEST(BoardPairs, HintGuardsAndBudget) {
+    BoardRig rig(21);
+    rig.Build("dog");
+    ASSERT_TRUE(rig.RunUntilPlayable());
+    MakeCube& b = *rig.board;
+    auto& play = rig.shared().PlayScript;
+    play.HintCount = 2;
+    auto hint = [&] { rig.engine.Find("Scripts")->SendMessage("SetHint", 0); };
+
+    BoardRig::TakeLog();
+    hint();  // no letter chosen yet
+    EXPECT_EQ(play.HintCount, 2);
+    EXPECT_FALSE(BoardRig::Logged(BoardRig::TakeLog(), "SetHint"));
+
+    rig.TapCell(rig.LiveCells(0)[0]);
+    rig.Settle();
+    if (b.enPairHitX1 < 0) rig.StepUntil([&] { return b.enPairHitX1 >= 0; }, 5);
+    ASSERT_GE(b.enPairHitX1, 0);
+    const int slot1 = b.enPairObjIdx1, slot2 = b.enPairObjIdx2;
+    hint();
+    EXPECT_EQ(play.HintCount, 1);
+    EXPECT_TRUE(BoardRig::Logged(BoardRig::TakeLog(), "SetHint " + std::to_string(rig.st().CardEveryAmount[0])));
+    ASSERT_TRUE(b.childCubeHint0 && b.childCubeHint1);
+    for (auto [hintObj, slot] : {std::pair{b.childCubeHint0.get(), slot1}, std::pair{b.childCubeHint1.get(), slot2}}) {
+        GameObject* tile = b.TileObject(slot);
+        EXPECT_EQ(hintObj->parent(), tile->parent());
+        EXPECT_EQ(hintObj->localPosition, tile->localPosition);
+        EXPECT_EQ(hintObj->GetComponent<BoxCollider>(), nullptr);
+    }
+    EXPECT_FLOAT_EQ(b.ShowHintTime, 10.5f);
+    EXPECT_FLOAT_EQ(rig.st().BusyTime, 0.35f);
+    EXPECT_EQ(play.PlayAudioIndex, 10);
+    EXPECT_EQ(rig.st().SeledCount, 0);
+
+    rig.Settle();
+    hint();  // still on show
+    EXPECT_EQ(play.HintCount, 1);
+
+    // The hint goes when its time is up, and the next one may come.
+    rig.StepUntil([&] { return !b.childCubeHint0; }, 12);
+    EXPECT_LE(b.ShowHintTime, 0);
+    play.HintCount = 0;
+    hint();
+    EXPECT_EQ(play.HintCount, 0);
+    EXPECT_TRUE(BoardRig::Logged(BoardRig::TakeLog(), "SetHint "));
+    EXPECT_FALSE(b.childCubeHint0);
+}
+
+TEST(BoardPairs, AReshuffleKeepsEveryTileInStepWithItsCell) {
+    BoardRig rig(4);
+    rig.Build("quiz");
+    ASSERT_TRUE(rig.RunUntilPlayable());
+    MakeCube& b = *rig.board;
+    auto snapshot = [&] {
+        std::map<int, std::multiset<int>> facesByLetter;
+        std::map<int, std::set<std::tuple<int, int, int>>> cellsByLetter;
+        for (int s = 0; s < 4; ++s)
+            for (const Cell& c : rig.LiveCells(s)) {
+                facesByLetter[s].insert(rig.Type(c));
+                cellsByLetter[s].insert({c.x, c.y, c.z});
+            }
+        return std::make_pair(facesByLetter, cellsByLetter);
+    };
+    const auto before = snapshot();
+    std::map<int, int> slotType;  // a tile keeps its face
+    for (int s = 0; s < 4; ++s)
+        for (const Cell& c : rig.LiveCells(s)) slotType[b.childCubeObjIdx(c.x, c.y, c.z)] = rig.Type(c);
+    b.RandomStartup();
+    EXPECT_EQ(snapshot(), before);
+    for (int s = 0; s < 4; ++s)
+        for (const Cell& c : rig.LiveCells(s)) {
+            const int slot = b.childCubeObjIdx(c.x, c.y, c.z);
+            EXPECT_EQ(slotType[slot], rig.Type(c));
+            GameObject* tile = b.TileObject(slot);
+            EXPECT_EQ(tile->name(), MakeCube::TileName(slot, c.x, c.y, c.z));
+            EXPECT_EQ(tile->parent(), b.MjMastObjSec[static_cast<size_t>(s)].get());
+            EXPECT_EQ(tile->localPosition, b.PlayPosition(c.x, c.y, c.z, s));
+        }
+    // A tap on a tile's new name selects the tile now standing in that cell.
+    rig.TapCell(rig.LiveCells(1)[0]);
+    rig.Settle();
+    const Cell free = rig.FreeCells(1)[0];
+    rig.TapCell(free);
+    EXPECT_EQ(rig.st().SeledCount, 1);
+    EXPECT_EQ(std::make_tuple(b.TouchLocX0, b.TouchLocY0, b.TouchLocZ0), std::make_tuple(free.x, free.y, free.z));
+    EXPECT_EQ(b.SeledName0, rig.NameAt(free));
+}
+
+TEST(BoardPairs, ALetterOfOneTileOrNoneStaysAsItIs) {
+    BoardRig rig;
+    rig.Steps(1);
+    MakeCube& b = *rig.board;
+    EmptyGrid(b);
+    b.MastStringMax = 3;
+    PutTile(b, {2, 2, 2}, 9, 0, 1);
+    for (int x = 1; x <= 6; ++x) PutTile(b, {x, 2, 5}, x, 1, 1 + x);
+    // Letter 2 has no tile.
+    b.RandomStartup();
+    EXPECT_EQ(b.childCubeObjIdx(2, 2, 2), 1);
+    EXPECT_EQ(b.childCubeObjType(2, 2, 2), 9);
+    std::multiset<int> types;
+    for (int x = 1; x <= 6; ++x) types.insert(b.childCubeObjType(x, 2, 5));
+    EXPECT_EQ(types, (std::multiset<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(BoardPairs, PlayerReshuffleSpendsTheBudgetAndDropsSelectionAndHint) {
+    BoardRig rig(8);
+    rig.Build("sun");
+    ASSERT_TRUE(rig.RunUntilPlayable());
+    MakeCube& b = *rig.board;
+    auto& play = rig.shared().PlayScript;
+    rig.TapCell(rig.LiveCells(0)[0]);
+    rig.Settle();
+    rig.TapCell(rig.FreeCells(0)[0]);
+    ASSERT_EQ(rig.st().SeledCount, 1);
+    auto reshuffle = [&] { rig.engine.Find("Scripts")->SendMessage("SetReshuffle", 0); };
+
+    play.ReshuffleCount = 0;
+    reshuffle();
+    EXPECT_EQ(rig.st().SeledCount, 1);  // no reshuffles left: dropped
+
+    play.ReshuffleCount = 1;
+    reshuffle();
+    EXPECT_EQ(play.ReshuffleCount, 0);
+    EXPECT_FLOAT_EQ(rig.st().RepTime, 0.5f);
+    EXPECT_FLOAT_EQ(rig.st().BusyTime, 1.2f);
+    EXPECT_EQ(rig.st().SeledCount, 0);
+    EXPECT_FALSE(b.childCubeMask0->activeSelf());
+    rig.Seconds(0.6f);
+    EXPECT_GT(rig.st().enPairAmounmt, 0);
+}
+
+TEST(BoardPairs, AHopelessLetterUsesEveryRoundAndAsksAgainASecondLater) {
+    BoardRig rig(9);
+    rig.Build("mom");
+    ASSERT_TRUE(rig.RunUntilPlayable());
+    MakeCube& b = *rig.board;
+    // Give letter 0 only distinct faces: no reshuffle can make a pair.
+    int type = 100;
+    for (const Cell& c : rig.LiveCells(0)) b.childCubeObjType(c.x, c.y, c.z) = type++;
+    b.reshuffleGiveUps = 0;
+    rig.st().RepTime = 0.01f;
+    rig.Steps(1);
+    EXPECT_EQ(b.reshuffleGiveUps, 1);
+    EXPECT_EQ(b.reshuffleMostRounds, MakeCube::kReshuffleRounds);
+    EXPECT_EQ(rig.st().enPairAmounmt, 0);
+    EXPECT_FLOAT_EQ(rig.st().RepTime, 1.0f);
+    rig.Seconds(1.02f);
+    EXPECT_EQ(b.reshuffleGiveUps, 2);
+}

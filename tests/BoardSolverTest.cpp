@@ -1,0 +1,109 @@
+// Whole boards played through SeledObject alone, the way a player taps: switch to a letter
+// with tiles, take a free pair of one face, wait while the board reshuffles. Every word of
+// the fixture, 3 to 14 letters, must be cleared. Set LEXI_SOLVER_SEEDS for a larger sample.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "BoardFixture.h"
+
+using namespace lexi;
+using namespace lexi::test;
+
+namespace {
+
+const char* const kWords[] = {
+    "cat",           "ill",            "zoo",            "BOX",           "frog",           "jazz",
+    "quiz",          "apple",          "knife",          "HELLO",         "x-ray",          "monkey",
+    "little",        "bridge",         "balloon",        "o'clock",       "captain",        "dinosaur",
+    "elephant",      "adventure",      "beautiful",      "ice cream",     "basketball",     "well-known",
+    "friendship",    "butterflies",    "grandmother",    "thanksgiving",  "independence",   "international",
+    "communication", "responsibility", "characteristic", "ABCDEFGHIJKLMN", "BBBBBBBBBBBBBB", "mmmmmmmmmmmmmm",
+};
+
+struct Outcome {
+    bool cleared = false;
+    bool usedFallback = false;
+    int mostRounds = 0;
+    double seconds = 0;     // game time from Start0 to FinalFlag
+    double longestWait = 0; // longest time the active letter offered no pair
+};
+
+Outcome Solve(const std::string& word, unsigned seed) {
+    BoardRig rig(seed);
+    rig.Build(word, static_cast<int>(seed % 5), static_cast<int>(seed * 7 % 40));
+    MakeCube& b = *rig.board;
+    auto& st = rig.st();
+    Outcome out;
+    const double start = rig.engine.time();
+    if (!rig.RunUntilPlayable(60)) return out;
+    double waitingSince = -1;
+    const int maxFrames = 60 * 60 * 20;  // twenty minutes of play
+    for (int frame = 0; frame < maxFrames && !st.FinalFlag; ++frame) {
+        if (st.CardAmount == 0 || st.BusyTime > 0 || b.MaskCanbeSelectTime > 0 || st.RepTime > 0) {
+            rig.Steps(1);
+            continue;
+        }
+        const int active = b.SeledMastId;
+        if (active < 0 || st.CardEveryAmount[static_cast<size_t>(active)] == 0) {
+            for (int s = 0; s < b.MastStringMax; ++s)
+                if (st.CardEveryAmount[static_cast<size_t>(s)] > 0) {
+                    rig.TapCell(rig.LiveCells(s)[0]);
+                    break;
+                }
+            rig.Steps(1);
+            continue;
+        }
+        auto free = rig.FreeCells(active);
+        bool tapped = false;
+        for (size_t i = 0; i < free.size() && !tapped; ++i)
+            for (size_t j = i + 1; j < free.size() && !tapped; ++j)
+                if (rig.Type(free[i]) == rig.Type(free[j])) {
+                    rig.TapCell(free[i]);
+                    rig.TapCell(free[j]);
+                    tapped = true;
+                }
+        if (tapped) {
+            if (waitingSince >= 0) out.longestWait = std::max(out.longestWait, rig.engine.time() - waitingSince);
+            waitingSince = -1;
+        } else if (waitingSince < 0) {
+            waitingSince = rig.engine.time();
+        }
+        rig.Steps(1);
+    }
+    if (!st.FinalFlag) rig.Seconds(2.5f);
+    out.cleared = st.FinalFlag && st.CardAmount == 0;
+    out.usedFallback = b.reshuffleGiveUps > 0;
+    out.mostRounds = b.reshuffleMostRounds;
+    out.seconds = rig.engine.time() - start;
+    // Nothing of the word may be left on the board.
+    for (int s = 0; s < b.MastStringMax; ++s) EXPECT_TRUE(rig.LiveCells(s).empty()) << word;
+    return out;
+}
+
+}  // namespace
+
+TEST(BoardSolver, EveryFixtureWordIsCleared) {
+    unsigned seeds = 3;
+    if (const char* env = std::getenv("LEXI_SOLVER_SEEDS")) seeds = static_cast<unsigned>(std::max(1, std::atoi(env)));
+    int boards = 0, cleared = 0, fallback = 0, mostRounds = 0;
+    double longestWait = 0, slowest = 0;
+    for (unsigned seed = 1; seed <= seeds; ++seed)
+        for (const char* word : kWords) {
+            Outcome o = Solve(word, seed);
+            ++boards;
+            cleared += o.cleared;
+            fallback += o.usedFallback;
+            mostRounds = std::max(mostRounds, o.mostRounds);
+            longestWait = std::max(longestWait, o.longestWait);
+            slowest = std::max(slowest, o.seconds);
+            EXPECT_TRUE(o.cleared) << word << " seed " << seed;
+        }
+    std::printf("solver: %d boards, %d cleared, %d stuck, %d needed the %d-round fallback, most rounds %d, "
+                "longest wait for a pair %.2f s, slowest board %.1f s\n",
+                boards, cleared, boards - cleared, fallback, MakeCube::kReshuffleRounds, mostRounds, longestWait, slowest);
+    RecordProperty("boards", boards);
+    RecordProperty("stuck", boards - cleared);
+    RecordProperty("fallback", fallback);
+}

@@ -1,0 +1,194 @@
+// What a tap on a tile does: the tap state table, tile names, and the end of a word.
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+
+using namespace lexi;
+using namespace lexi::test;
+
+namespace {
+
+struct TapRig : BoardRig {
+    explicit TapRig(const std::string& word = "pen", unsigned seed = 31) : BoardRig(seed) {
+        Build(word);
+        EXPECT_TRUE(RunUntilPlayable());
+    }
+    // Free tiles of the active letter: a pair of one face and a tile of another face.
+    bool PairAndOther(int letter, Cell& a, Cell& b, Cell& other) {
+        for (int tries = 0; tries < 600; ++tries) {
+            auto free = FreeCells(letter);
+            for (size_t i = 0; i < free.size(); ++i)
+                for (size_t j = i + 1; j < free.size(); ++j) {
+                    if (Type(free[i]) != Type(free[j])) continue;
+                    for (const Cell& o : free)
+                        if (Type(o) != Type(free[i])) {
+                            a = free[i], b = free[j], other = o;
+                            return true;
+                        }
+                }
+            // No such triple now: let the board reshuffle.
+            shared().PlayScript.ReshuffleCount = 99;
+            board->SetReshuffle(0);
+            Seconds(0.6f);
+            Settle();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(BoardTaps, TileNamesAreReadBackOnlyInTheirExactForm) {
+    BoardRig rig;
+    rig.Steps(1);
+    MakeCube& b = *rig.board;
+    EmptyGrid(b, 20, 12, 50);
+    struct Case {
+        const char* name;
+        bool ok;
+        int x = 0, y = 0, z = 0;
+    };
+    const Case cases[] = {
+        {"MJ:12:3:5:8", true, 3, 5, 8},     {"MJ:7:12:3:41", true, 12, 3, 41}, {"MJ:499:1:1:0", true, 1, 1, 0},
+        {"MJMask0", false},                 {"MjMastObjSec3", false},          {"M:", false},
+        {"MJ:1:2:3:", false},               {"MJ:1:2:3", false},               {"MJ:1:2:3:4:5", false},
+        {"MJ:1:123:3:4", false},            {"MJ::2:3:4", false},              {"MJ:1:2:3:4x", false},
+        {"MJ:1:0:3:4", false},              {"MJ:1:2:0:4", false},             {"MJ:1:-1:3:4", false},
+        {"MJ:1:20:3:4", false},             {"MJ:1:2:12:4", false},            {"MJ:1:2:3:50", false},
+        {"", false},                        {"MJ:", false},                    {"Deaded12", false},
+        {"MJ:1:2:3:4 ", false},             {"mj:1:2:3:4", false},
+    };
+    for (const Case& c : cases) {
+        b.TouchLocXR = b.TouchLocYR = b.TouchLocZR = -7;
+        EXPECT_EQ(b.GetTouchedIndexXY(c.name), c.ok) << c.name;
+        if (c.ok) EXPECT_EQ(std::make_tuple(b.TouchLocXR, b.TouchLocYR, b.TouchLocZR), std::make_tuple(c.x, c.y, c.z));
+        else EXPECT_EQ(b.TouchLocXR, -7) << c.name;
+    }
+    EXPECT_EQ(MakeCube::TileName(12, 3, 5, 8), "MJ:12:3:5:8");
+    EXPECT_EQ(MakeCube::TileName(7, 12, 3, 41), "MJ:7:12:3:41");
+}
+
+TEST(BoardTaps, NamesThatAreNoTileChangeNothing) {
+    TapRig rig;
+    MakeCube& b = *rig.board;
+    GameObject* target = rig.engine.Find("CamTarget");
+    const Vec3 before = target->WorldPosition();
+    // Objects that exist but are no tile, and a tile name whose object has gone.
+    rig.engine.CreateObject("MJ:1:2:3");
+    rig.engine.CreateObject("MJ:3:99:3:4");
+    const std::string gone = rig.NameAt(rig.LiveCells(1)[0]);
+    rig.engine.Destroy(rig.engine.FindByName(gone));
+    rig.Steps(1);
+    for (const std::string& name : {std::string("MJMask0"), std::string("MJMask1"), std::string("MjMastObj"),
+                                    std::string("MJ:1:2:3"), std::string("MJ:3:99:3:4"), gone, std::string("nothing")}) {
+        rig.Tap(name);
+        EXPECT_EQ(b.SeledMastId, -1) << name;
+        EXPECT_FALSE(b.SeledParentObj) << name;
+        EXPECT_EQ(target->WorldPosition(), before) << name;
+    }
+}
+
+TEST(BoardTaps, TheTapStateTable) {
+    TapRig rig("pen");
+    MakeCube& b = *rig.board;
+    auto& st = rig.st();
+    GameObject* target = rig.engine.Find("CamTarget");
+
+    // No active letter: a tap on a free tile of letter 1 only switches to it.
+    const Cell first = rig.FreeCells(1)[0];
+    rig.TapCell(first);
+    EXPECT_EQ(b.SeledMastId, 1);
+    EXPECT_EQ(st.SeledCount, 0);
+    EXPECT_EQ(target->WorldPosition(), b.MjMastObjSec[1]->WorldPosition());
+    // Within 0.3 s of the switch a tap is ignored.
+    rig.Steps(5);
+    rig.TapCell(rig.FreeCells(1)[0]);
+    EXPECT_EQ(st.SeledCount, 0);
+    rig.Settle();
+
+    Cell a{}, c{}, other{};
+    ASSERT_TRUE(rig.PairAndOther(1, a, c, other));
+    // Select A; tapping A again changes nothing.
+    rig.TapCell(a);
+    EXPECT_EQ(st.SeledCount, 1);
+    EXPECT_TRUE(b.childCubeMask0->activeSelf());
+    EXPECT_EQ(b.childCubeMask0->WorldPosition(), rig.TileAt(a)->WorldPosition());
+    rig.TapCell(a);
+    EXPECT_EQ(st.SeledCount, 1);
+    // Another face replaces the selection; A again selects A.
+    rig.TapCell(other);
+    EXPECT_EQ(std::make_tuple(b.TouchLocX0, b.TouchLocY0, b.TouchLocZ0), std::make_tuple(other.x, other.y, other.z));
+    rig.TapCell(a);
+    EXPECT_EQ(std::make_tuple(b.TouchLocX0, b.TouchLocY0, b.TouchLocZ0), std::make_tuple(a.x, a.y, a.z));
+    EXPECT_EQ(st.SeledCount, 1);
+    // A blocked tile shakes and keeps the selection.
+    for (const Cell& blocked : rig.LiveCells(1))
+        if (b.CheckOneCanbeSelect(blocked.x, blocked.y, blocked.z) < 0) {
+            rig.TapCell(blocked);
+            break;
+        }
+    EXPECT_EQ(st.SeledCount, 1);
+    // The same face: a match.
+    const int left = st.CardEveryAmount[1], total = st.CardAmount;
+    rig.TapCell(c);
+    EXPECT_EQ(st.SeledCount, 0);
+    EXPECT_FALSE(b.childCubeMask0->activeSelf());
+    EXPECT_EQ(st.CardEveryAmount[1], left - 2);
+    EXPECT_EQ(st.CardAmount, total - 2);
+    EXPECT_EQ(b.enPairHitX1, -1);
+    EXPECT_FLOAT_EQ(b.MaskCanbeSelectTime, 0.01f);
+
+    // A tile of another letter switches and drops the selection.
+    rig.Settle();
+    rig.TapCell(rig.FreeCells(1)[0]);
+    ASSERT_EQ(st.SeledCount, 1);
+    rig.TapCell(rig.LiveCells(2)[0]);
+    EXPECT_EQ(b.SeledMastId, 2);
+    EXPECT_EQ(st.SeledCount, 0);
+    EXPECT_FLOAT_EQ(st.BusyTime, 0.3f);
+}
+
+TEST(BoardTaps, TheLastPairEndsTheWordTwoSecondsLater) {
+    TapRig rig("ill", 33);
+    MakeCube& b = *rig.board;
+    auto& st = rig.st();
+    // Clear every letter but the last pair, straight through the rules.
+    for (int s = 0; s < 3; ++s) {
+        rig.TapCell(rig.LiveCells(s)[0]);
+        rig.Settle();
+        while (st.CardEveryAmount[static_cast<size_t>(s)] > 0 && st.CardAmount > 2) {
+            auto free = rig.FreeCells(s);
+            bool done = false;
+            for (size_t i = 0; i < free.size() && !done; ++i)
+                for (size_t j = i + 1; j < free.size() && !done; ++j)
+                    if (rig.Type(free[i]) == rig.Type(free[j])) {
+                        rig.TapCell(free[i]);
+                        rig.TapCell(free[j]);
+                        done = true;
+                    }
+            rig.Steps(1);
+            rig.Settle();
+        }
+    }
+    ASSERT_EQ(st.CardAmount, 2);
+    int s = 0;
+    while (st.CardEveryAmount[static_cast<size_t>(s)] == 0) ++s;
+    if (b.SeledMastId != s) {
+        rig.TapCell(rig.LiveCells(s)[0]);
+        rig.Settle();
+    }
+    auto last = rig.LiveCells(s);
+    ASSERT_EQ(last.size(), 2u);
+    rig.TapCell(last[0]);
+    rig.TapCell(last[1]);
+    EXPECT_EQ(st.CardAmount, 0);
+    EXPECT_EQ(st.enPairAmounmt, 0);
+    EXPECT_FLOAT_EQ(st.BusyTime, 0.5f);
+    EXPECT_FALSE(st.FinalFlag);
+    int frames = 0;
+    while (!st.FinalFlag && frames < 300) {
+        rig.Steps(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * kDt, 2.0f, kDt + 1e-4f);
+}
