@@ -127,3 +127,17 @@ TEST(FrontStart, FirstRunFromTheStartSceneToTheFirstBoard) {
     };
     EXPECT_EQ(AdLines(Log::Get().Captured()), expected);
 }
+
+TEST(FrontStart, EveryFrontEndPictureExists) {
+    for (const char* lang : {"en", "zh-TW"}) {
+        FrontGame g(lang);
+        g.Begin();
+        ASSERT_TRUE(g.StepUntilScene("Menu"));
+        for (const char* scene : {"Level", "MenuSub", "LegacyHud", "Menu"}) {
+            g.Run(std::string("load ") + scene);
+            g.Run("step 3");
+        }
+        for (const std::string& l : Log::Get().Captured())
+            EXPECT_EQ(l.find("Resource not found"), std::string::npos) << lang << ": " << l;
+    }
+}

@@ -42,7 +42,17 @@ constexpr Rgba kRed{0.86f, 0.22f, 0.18f};
 constexpr Rgba kJade{0.15f, 0.55f, 0.42f};
 constexpr Rgba kSky{0.30f, 0.62f, 0.90f};
 
-using Sdf = std::function<float(Vec2)>;
+// A signed distance with the box where it can be negative, so a fill visits only that box.
+struct Sdf {
+    Sdf() = default;
+    template <class F>
+    Sdf(F f, float left = -1e9f, float top = -1e9f, float right = 1e9f, float bottom = 1e9f)  // NOLINT
+        : d(std::move(f)), x0(left), y0(top), x1(right), y1(bottom) {}
+    float operator()(Vec2 p) const { return d(p); }
+
+    std::function<float(Vec2)> d;
+    float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+};
 using Shade = std::function<Rgba(Vec2)>;
 
 class Paint {
@@ -51,24 +61,20 @@ public:
 
     // Fills where sdf < 0, with a one-pixel soft edge.
     void Fill(const Sdf& sdf, const Shade& shade) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Vec2 p{x + 0.5f, y + 0.5f};
-                float cover = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
-                if (cover > 0) Blend(x, y, shade(p), cover);
-            }
+        Visit(sdf, 1, [&](int x, int y, float d) {
+            float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (cover > 0) Blend(x, y, shade({x + 0.5f, y + 0.5f}), cover);
+        });
     }
     void Fill(const Sdf& sdf, Rgba c) {
         Fill(sdf, [c](Vec2) { return c; });
     }
     // A soft shadow or glow: coverage falls off over `soft` pixels outside the shape.
     void Glow(const Sdf& sdf, Rgba c, float soft) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float d = sdf({x + 0.5f, y + 0.5f});
-                float cover = d <= 0 ? 1.0f : std::max(0.0f, 1.0f - d / soft);
-                if (cover > 0) Blend(x, y, c, cover * cover);
-            }
+        Visit(sdf, soft + 1, [&](int x, int y, float d) {
+            float cover = d <= 0 ? 1.0f : std::max(0.0f, 1.0f - d / soft);
+            if (cover > 0) Blend(x, y, c, cover * cover);
+        });
     }
 
     std::shared_ptr<Sprite> ToSprite(const std::string& path) const {
@@ -92,11 +98,25 @@ public:
     const int w, h;
 
 private:
+    template <class F>
+    void Visit(const Sdf& sdf, float pad, F&& at) {
+        const int xa = std::max(0, static_cast<int>(std::floor(sdf.x0 - pad)));
+        const int ya = std::max(0, static_cast<int>(std::floor(sdf.y0 - pad)));
+        const int xb = std::min(w, static_cast<int>(std::ceil(sdf.x1 + pad)));
+        const int yb = std::min(h, static_cast<int>(std::ceil(sdf.y1 + pad)));
+        for (int y = ya; y < yb; ++y)
+            for (int x = xa; x < xb; ++x) at(x, y, sdf({x + 0.5f, y + 0.5f}));
+    }
+
     static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
     void Blend(int x, int y, Rgba s, float cover) {
         Rgba& d = px[static_cast<size_t>(y) * w + x];
         float sa = s.a * cover;
+        if (sa >= 1) {
+            d = s;
+            return;
+        }
         float oa = sa + d.a * (1 - sa);
         if (oa <= 0) return;
         d.r = (s.r * sa + d.r * d.a * (1 - sa)) / oa;
@@ -110,34 +130,42 @@ private:
 
 // ---- Signed distances (pixels; negative inside).
 
+// std::hypot guards against overflow we never meet here, at several times the cost.
+inline float Len(float x, float y) { return std::sqrt(x * x + y * y); }
+
 Sdf RoundRect(float x, float y, float w, float h, float r) {
-    return [=](Vec2 p) {
-        float hx = w * 0.5f, hy = h * 0.5f;
-        float rr = std::min({r, hx, hy});
-        float qx = std::abs(p.x - (x + hx)) - (hx - rr);
-        float qy = std::abs(p.y - (y + hy)) - (hy - rr);
-        float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-        return outside + std::min(std::max(qx, qy), 0.0f) - rr;
-    };
+    const float hx = w * 0.5f, hy = h * 0.5f, rr = std::min({r, hx, hy});
+    return {[=](Vec2 p) {
+                float qx = std::abs(p.x - (x + hx)) - (hx - rr);
+                float qy = std::abs(p.y - (y + hy)) - (hy - rr);
+                float outside = Len(std::max(qx, 0.0f), std::max(qy, 0.0f));
+                return outside + std::min(std::max(qx, qy), 0.0f) - rr;
+            },
+            x, y, x + w, y + h};
 }
 
 Sdf Circle(float cx, float cy, float r) {
-    return [=](Vec2 p) { return std::hypot(p.x - cx, p.y - cy) - r; };
+    return {[=](Vec2 p) { return Len(p.x - cx, p.y - cy) - r; }, cx - r, cy - r, cx + r, cy + r};
 }
 
 // An ellipse turned by `angle` degrees (close enough to a true distance for soft edges).
 Sdf Ellipse(float cx, float cy, float rx, float ry, float angle) {
-    float c = std::cos(angle * 3.14159265f / 180), s = std::sin(angle * 3.14159265f / 180);
-    return [=](Vec2 p) {
-        float dx = p.x - cx, dy = p.y - cy;
-        float u = dx * c + dy * s, v = -dx * s + dy * c;
-        float k = std::hypot(u / rx, v / ry);
-        return (k - 1) * std::min(rx, ry);
-    };
+    const float c = std::cos(angle * 3.14159265f / 180), s = std::sin(angle * 3.14159265f / 180);
+    const float reach = std::max(rx, ry);
+    return {[=](Vec2 p) {
+                float dx = p.x - cx, dy = p.y - cy;
+                float u = dx * c + dy * s, v = -dx * s + dy * c;
+                return (Len(u / rx, v / ry) - 1) * std::min(rx, ry);
+            },
+            cx - reach, cy - reach, cx + reach, cy + reach};
 }
 
 Sdf Polygon(std::vector<Vec2> pts) {
-    return [pts = std::move(pts)](Vec2 p) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vec2 q : pts) {
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    return {[pts = std::move(pts)](Vec2 p) {
         float d = 1e9f;
         bool inside = false;
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
@@ -145,15 +173,17 @@ Sdf Polygon(std::vector<Vec2> pts) {
             float ex = b.x - a.x, ey = b.y - a.y;
             float wx = p.x - a.x, wy = p.y - a.y;
             float t = std::clamp((wx * ex + wy * ey) / std::max(1e-6f, ex * ex + ey * ey), 0.0f, 1.0f);
-            d = std::min(d, std::hypot(wx - ex * t, wy - ey * t));
+            d = std::min(d, Len(wx - ex * t, wy - ey * t));
             if (((a.y > p.y) != (b.y > p.y)) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
         }
         return inside ? -d : d;
-    };
+    }, x0, y0, x1, y1};
 }
 
 Sdf Ring(Sdf shape, float thickness) {
-    return [shape = std::move(shape), thickness](Vec2 p) { return std::abs(shape(p)) - thickness * 0.5f; };
+    const float t = thickness * 0.5f;
+    return {[d = shape.d, t](Vec2 p) { return std::abs(d(p)) - t; }, shape.x0 - t, shape.y0 - t, shape.x1 + t,
+            shape.y1 + t};
 }
 
 Sdf Star(float cx, float cy, float outer, float inner) {
@@ -197,10 +227,9 @@ void MahjongIcon(Paint& p, float cx, float cy, float s) {
 void FruitIcon(Paint& p, float cx, float cy, float s) {
     p.Fill(RoundRect(cx - 0.025f * s, cy - 0.36f * s, 0.05f * s, 0.16f * s, 0.02f * s), kBrown);
     p.Fill(Ellipse(cx + 0.10f * s, cy - 0.30f * s, 0.12f * s, 0.05f * s, -25), kLeaf);
-    auto body = [=](Vec2 q) {
-        return std::min(Circle(cx - 0.10f * s, cy + 0.04f * s, 0.24f * s)(q),
-                        Circle(cx + 0.10f * s, cy + 0.04f * s, 0.24f * s)(q));
-    };
+    const Sdf left = Circle(cx - 0.10f * s, cy + 0.04f * s, 0.24f * s);
+    const Sdf right = Circle(cx + 0.10f * s, cy + 0.04f * s, 0.24f * s);
+    const Sdf body{[left, right](Vec2 q) { return std::min(left(q), right(q)); }, left.x0, left.y0, right.x1, right.y1};
     p.Fill(body, Vertical({0.98f, 0.36f, 0.26f}, {0.78f, 0.14f, 0.12f}, cy - 0.2f * s, cy + 0.28f * s));
     p.Fill(Ellipse(cx - 0.14f * s, cy - 0.04f * s, 0.06f * s, 0.10f * s, 20), {1, 1, 1, 0.45f});
 }
@@ -279,7 +308,7 @@ const std::map<std::string, Picture>& Pictures() {
              // A warm wash, lighter towards the middle; smooth enough to stretch to any screen.
              const float c = p.w * 0.5f;
              p.Fill([](Vec2) { return -1.0f; }, [c, &p](Vec2 q) {
-                 float d = std::min(1.0f, std::hypot(q.x - c, q.y - p.h * 0.45f) / (p.w * 0.75f));
+                 float d = std::min(1.0f, Len(q.x - c, q.y - p.h * 0.45f) / (p.w * 0.75f));
                  return Mix(Mix(kCream, kPeach, q.y / p.h), kPeach, d * d * 0.6f);
              });
          }}},
@@ -288,13 +317,16 @@ const std::map<std::string, Picture>& Pictures() {
              for (int i = 0; i < 3; ++i) {
                  float cx = 100 + i * 60.0f, cy = 110 - (i == 1 ? 14 : 0);
                  float a = ang[i] * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
-                 auto turned = [=](Vec2 q) {
-                     float dx = q.x - cx, dy = q.y - cy;
-                     return RoundRect(-45, -62, 90, 124, 14)({dx * c + dy * s, -dx * s + dy * c});
+                 const Sdf tile = RoundRect(-45, -62, 90, 124, 14);
+                 auto turnedAt = [=](float dy0) {
+                     return Sdf{[=](Vec2 q) {
+                                    float dx = q.x - cx, dy = q.y - dy0 - cy;
+                                    return tile({dx * c + dy * s, -dx * s + dy * c});
+                                },
+                                cx - 80, cy + dy0 - 80, cx + 80, cy + dy0 + 80};
                  };
-                 auto shadow = [=](Vec2 q) { return turned({q.x, q.y - 8}); };
-                 p.Fill(shadow, kJade);
-                 p.Fill(turned, Vertical(kIvory, {0.94f, 0.88f, 0.78f}, cy - 62, cy + 62));
+                 p.Fill(turnedAt(8), kJade);
+                 p.Fill(turnedAt(0), Vertical(kIvory, {0.94f, 0.88f, 0.78f}, cy - 62, cy + 62));
              }
              p.Fill(Circle(100, 112, 22), kRed);
              p.Fill(Star(160, 92, 30, 13), kGold);
@@ -342,10 +374,6 @@ const std::map<std::string, Picture>& Pictures() {
              p.Fill(Star(32, 34, 30, 13), kGoldDark);
              p.Fill(Star(32, 33, 26, 11), Vertical({1.0f, 0.92f, 0.45f}, kGold, 8, 56));
          }}},
-        {"Splash", {320, 220, [](Paint& p) {
-             // The same picture as the logo, without drawing it twice in code.
-             Pictures().at("Logo").paint(p);
-         }}},
     };
     return pictures;
 }
@@ -353,7 +381,15 @@ const std::map<std::string, Picture>& Pictures() {
 }  // namespace
 
 void RegisterMenuArt(Resources& res) {
-    res.RegisterFactory<Sprite>("Menu/", [](const std::string& path) -> std::shared_ptr<Sprite> {
+    res.RegisterFactory<Sprite>("Menu/", [&res](const std::string& path) -> std::shared_ptr<Sprite> {
+        // The splash shows the logo; share its pixels rather than paint them twice.
+        if (path == "Menu/Splash") {
+            auto logo = res.Load<Sprite>("Menu/Logo");
+            if (!logo) return nullptr;
+            auto s = std::make_shared<Sprite>(*logo);
+            s->path = path;
+            return s;
+        }
         auto it = Pictures().find(path.substr(5));
         if (it == Pictures().end()) return nullptr;
         Paint p(it->second.w, it->second.h);

@@ -1,6 +1,7 @@
 #include "scenes/StartScene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "frontend/StartScript.h"
 #include "platform/Engine.h"
@@ -10,10 +11,22 @@ namespace lexi {
 
 namespace {
 
-// Fills the splash's progress bar over the start scene's pause; purely for the eye.
+// The pictures the menu and the level list open with. They are painted on first use; the
+// splash paints one a frame, so the menu's first frame does not pay for all of them at once.
+constexpr const char* kMenuPictures[] = {
+    "Menu/Logo",          "Menu/pb_style_mahjong", "Menu/pb_style_fruit",   "Menu/pb_style_gm",
+    "Menu/pb_style_plant", "Menu/PbEasy",          "Menu/PbMedium",         "Menu/PbExam",
+    "Menu/PbLife",        "Menu/PbLeson",          "Menu/PbRandom",         "Menu/SelLightStyle",
+    "Menu/SelLightDiff",  "Menu/SelLightFun",      "Menu/ButtonPrimary",    "Menu/ButtonSecondary",
+    "Menu/ButtonRound",   "Menu/Panel",            "Menu/Header",           "Menu/LessonButton",
+    "Menu/Star",
+};
+
+// Fills the splash's progress bar over the start scene's pause while the pictures are made.
 class SplashProgress : public Component {
 public:
     void Update(float dt) override {
+        if (next < std::size(kMenuPictures)) engine().resources().Load<Sprite>(kMenuPictures[next++]);
         shown = std::min(1.0f, shown + dt / duration);
         if (fill)
             if (auto* w = fill->GetComponent<Widget>()) w->anchorMax.x = shown;
@@ -23,6 +36,7 @@ public:
 
 private:
     float shown = 0;
+    size_t next = 0;
 };
 
 }  // namespace
