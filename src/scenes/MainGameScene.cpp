@@ -48,14 +48,16 @@ struct DialogButton {
 };
 
 constexpr DialogButton kFinalButtons[] = {
-    {"PbNext", "done_next_en", {"Next", "下一課"}, -280, &PlayScript::OnButtonNext},
+    {"PbNext", "done_next_en", {"Next", "下一組"}, -280, &PlayScript::OnButtonNext},
     {"PbAgain", "done_again_en", {"Again", "再玩一次"}, 0, &PlayScript::OnButtonAgain},
-    {"PbExit", "done_home_en", {"Home", "回主選單"}, 280, &PlayScript::OnButtonExit},
+    {"PbExit", "done_home_en", {"Home", "主選單"}, 280, &PlayScript::OnButtonExit},
 };
 constexpr DialogButton kOverButtons[] = {
     {"PbAgain", "done_again_en", {"Again", "再玩一次"}, -150, &PlayScript::OnButtonAgain},
-    {"PbExit", "done_home_en", {"Home", "回主選單"}, 150, &PlayScript::OnButtonExit},
+    {"PbExit", "done_home_en", {"Home", "主選單"}, 150, &PlayScript::OnButtonExit},
 };
+// Exit leads back to the lesson list in the lesson function, so it says so there.
+constexpr Caption kExitToLessons{"Lessons", "課程列表"};
 
 // The three figures of the HUD's second line: caption, value object, column.
 struct HudStat {
@@ -66,7 +68,7 @@ struct HudStat {
 constexpr HudStat kHudStats[] = {
     {"TilesCaption", "TilesText", {"Tiles (pairs)", "剩餘 (可配對)"}},
     {"TimeCaption", "TimeText", {"Time", "時間"}},
-    {"BestCaption", "BestText", {"Best # plays", "最佳 # 次數"}},
+    {"BestCaption", "BestText", {"Best", "最佳紀錄"}},
 };
 
 void SetRect(Widget* w, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
@@ -223,8 +225,8 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
 }
 
 template <size_t N>
-void BuildDialog(Engine& e, GameObject* canvas, const std::string& name, ObjRef owner, bool zh, Caption title,
-                 Caption subtitle, const DialogButton (&buttons)[N]) {
+void BuildDialog(Engine& e, GameObject* canvas, const std::string& name, ObjRef owner, bool zh, bool lessons,
+                 Caption title, Caption subtitle, const DialogButton (&buttons)[N]) {
     GameObject* panel = e.CreateObject(name, canvas);
     auto* dim = panel->AddComponent<Image>();
     dim->color = kDim;
@@ -234,7 +236,8 @@ void BuildDialog(Engine& e, GameObject* canvas, const std::string& name, ObjRef 
     AddText(e, panel, "Title", Pick(title, zh), 72, kInk, 0, true)->Place(0.5f, 0.5f, 0, -170, 820, 100);
     AddText(e, panel, "Subtitle", Pick(subtitle, zh), 38, kInkSoft, 0)->Place(0.5f, 0.5f, 0, -70, 820, 60);
     for (const DialogButton& d : buttons) {
-        Button* b = AddButton(e, panel, d.name, d.sprite, Pick(d.caption, zh), 42);
+        bool exit = d.handler == &PlayScript::OnButtonExit;
+        Button* b = AddButton(e, panel, d.name, d.sprite, Pick(exit && lessons ? kExitToLessons : d.caption, zh), 42);
         b->Place(0.5f, 0.5f, d.x, 140, 250, 116);
         Bind(b, owner, d.handler);
     }
@@ -256,6 +259,7 @@ void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
     BuildCamera(e, play);
 
     bool zh = Shared(e).StartScript.LangZhFlag;
+    bool lessons = Shared(e).MenuScript.SelFun != 1;
     ObjRef owner = play ? play->gameObject() : nullptr;
     GameObject* group = e.CreateObject("UiGroup");
     GameObject* canvasObj = e.CreateObject("Canvas", group);
@@ -265,9 +269,9 @@ void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
     BuildHud(e, canvasObj, owner, zh);
     BuildWordLines(e, canvasObj);
     BuildExamPanel(e, canvasObj, owner, zh);
-    BuildDialog(e, canvasObj, "FinalPanel", owner, zh, {"Well done!", "過關！"},
+    BuildDialog(e, canvasObj, "FinalPanel", owner, zh, lessons, {"Well done!", "過關！"},
                 {"All three words right", "三個單字全部答對"}, kFinalButtons);
-    BuildDialog(e, canvasObj, "OverPanel", owner, zh, {"Not quite", "再接再厲"},
+    BuildDialog(e, canvasObj, "OverPanel", owner, zh, lessons, {"Not quite", "再接再厲"},
                 {"Play the set again to pass it", "再玩一次就能過關"}, kOverButtons);
 }
 
