@@ -7,6 +7,7 @@
 
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/Ui.h"
 #include "platform/Utf8.h"
 
@@ -288,6 +289,20 @@ std::string Driver::Execute(const std::string& line) {
         if (!Locator() || !Locator()(game, args[1], x, y)) return Error("no tile " + args[1]);
         Json j;
         j.BeginObject().Key("x").Num(x).Key("y").Num(y).EndObject();
+        return j.str();
+    }
+    if (cmd == "pick") {
+        // What a tap at this point would hit: the same ray the game casts.
+        Vec2 p;
+        if (!xy(1, p)) return Error("pick X Y");
+        Camera* cam = MainCamera(game.engine());
+        if (!cam) return Error("no camera");
+        RaycastHit hit;
+        Json j;
+        j.BeginObject().Key("hit");
+        if (Raycast(game.engine(), cam->ScreenPointToRay(p), 2000, hit)) j.Str(hit.object->name());
+        else j.Null();
+        j.EndObject();
         return j.str();
     }
     if (cmd == "message") {

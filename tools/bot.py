@@ -1,0 +1,352 @@
+#!/usr/bin/env python3
+"""A bot that plays LexiTiles through the headless driver the way a player does: it opens
+lessons and random sets, taps tiles through the camera at their screen positions, uses hints,
+answers the typed test (right, or wrong on purpose), and presses Next, Again or Exit. It
+reports boards played, boards that needed the board's no-pair fallback, stuck boards and
+crashes, and checks that the stored records match what it did.
+
+  tools/bot.py --binary build/lexitiles --diff 0 --lessons 0-9
+  tools/bot.py --binary build/lexitiles --all            # every lesson of every list
+"""
+import argparse
+import os
+import random
+import re
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lexidriver import DriverError, Game  # noqa: E402
+
+EXAM = "UiGroup/Canvas/ExamPanel/"
+FINAL = "UiGroup/Canvas/FinalPanel/"
+OVER = "UiGroup/Canvas/OverPanel/"
+HINT = "UiGroup/Canvas/MenuPanel/PbHint"
+LESSONS = [334, 334, 334, 167]
+
+
+class Stats:
+    def __init__(self):
+        self.boards = 0
+        self.fallback_boards = 0
+        self.stuck_boards = []
+        self.crashes = []
+        self.taps = 0
+        self.missed_taps = 0
+        self.sets_passed = 0
+        self.sets_failed = 0
+        self.record_mismatches = []
+        self.hints = 0
+        self.noise = 0
+
+    def report(self):
+        return (f"boards played {self.boards}, boards that needed the no-pair fallback {self.fallback_boards}, "
+                f"stuck boards {len(self.stuck_boards)}, crashes {len(self.crashes)}, sets passed "
+                f"{self.sets_passed}, sets failed {self.sets_failed}, taps {self.taps} "
+                f"(through the camera; {self.missed_taps} hit another object and were sent by name), hints "
+                f"{self.hints}, noise gestures {self.noise}, record mismatches {len(self.record_mismatches)}")
+
+
+class Bot:
+    def __init__(self, game, stats, rng, noise=0.0):
+        self.g = game
+        self.stats = stats
+        self.rng = rng
+        self.noise = noise
+
+    # ---- helpers
+    def statics(self, s, owner):
+        return s["statics"][owner]
+
+    def wait_until(self, pred, seconds, chunk=6):
+        frames = int(seconds * 60)
+        done = 0
+        while done <= frames:
+            s = self.g.state()
+            if pred(s):
+                return s
+            self.g.step(chunk)
+            done += chunk
+        return None
+
+    def tap_tile(self, name, s):
+        """Taps a tile at its screen position; if the ray hits something else, sends the name."""
+        pos = self.g.cmd(f"tile {name}", check=False)
+        self.stats.taps += 1
+        if "error" not in pos:
+            before = s["statics"]["MakeCube"]["SeledCount"]
+            self.g.tap(pos["x"], pos["y"])
+            after = self.g.state()
+            if self.tap_landed(name, s, after, before):
+                return after
+        self.stats.missed_taps += 1
+        self.g.cmd(f"message Scripts SeledObject {name}")
+        self.g.step(1)
+        return self.g.state()
+
+    @staticmethod
+    def tap_landed(name, before_state, after, before_count):
+        b = after.get("board")
+        if not b:
+            return True  # the board went away: the last pair cleared it
+        names = {t["name"] for t in b["tiles"]}
+        if name not in names:
+            return True  # matched and removed
+        mc = after["statics"]["MakeCube"]
+        if before_state["board"]["SeledMastId"] != b["SeledMastId"]:
+            return True
+        return mc["SeledCount"] != before_count or b.get("selected") == name
+
+    def visible(self, tile):
+        pos = self.g.cmd(f"tile {tile['name']}", check=False)
+        if "error" in pos:
+            return False
+        return self.g.cmd(f"pick {pos['x']:.1f} {pos['y']:.1f}").get("hit") == tile["name"]
+
+    def visible_pair(self, free):
+        """A pair a player can see: both tiles are what a tap at their centre hits."""
+        fallback = None
+        for tiles in free.values():
+            if len(tiles) < 2:
+                continue
+            fallback = fallback or tiles[:2]
+            seen = [t for t in tiles if self.visible(t)]
+            if len(seen) >= 2:
+                return seen[:2]
+        return fallback
+
+    def make_noise(self):
+        """Random taps, drags, pinches and wheel, as a restless player does."""
+        w, h = 1280, 720
+        kind = self.rng.randrange(4)
+        self.stats.noise += 1
+        if kind == 0:
+            self.g.tap(self.rng.uniform(0, w), self.rng.uniform(0, h), 0.02)
+        elif kind == 1:
+            x, y = self.rng.uniform(200, w - 200), self.rng.uniform(200, h - 200)
+            self.g.cmd(f"press {x} {y}")
+            for i in range(12):
+                self.g.cmd(f"move {x + i * 8} {y + i * 3}")
+            self.g.cmd(f"release {x + 96} {y + 36}")
+        elif kind == 2:
+            self.g.cmd("touch 1 500 360")
+            self.g.cmd("touch 2 700 360")
+            for i in range(6):
+                self.g.cmd(f"touch 2 {700 + i * 10} 360")
+            self.g.cmd("untouch 2")
+            self.g.cmd("untouch 1")
+        else:
+            self.g.cmd(f"wheel {self.rng.choice([-1, 1])}")
+
+    # ---- one board
+    def play_board(self, use_hint=False):
+        s = self.wait_until(lambda s: s.get("play", {}).get("StartRunFlag"), 20)
+        if s is None:
+            raise DriverError("board never became playable")
+        self.stats.boards += 1
+        fallback = False
+        idle_frames = 0
+        hinted = False
+        s0_index = s["statics"]["MenuScript"]["ExamRunIndex"]
+        while True:
+            b = s.get("board")
+            play = s.get("play", {})
+            if b is None or play.get("GameOverType", 0) != 0 or not play.get("StartRunFlag", False):
+                break
+            mc = s["statics"]["MakeCube"]
+            if any("reshuffle" in line.lower() and "130" in line for line in s.get("log", [])):
+                fallback = True
+            if mc["CardAmount"] <= 0 or not b["tiles"]:
+                s = self.wait_until(lambda s: s.get("play", {}).get("GameOverType", 0) != 0 or
+                                    s.get("scene") != "MainGame" or not s.get("board") or
+                                    s["statics"]["MenuScript"]["ExamRunIndex"] != s0_index, 5) or self.g.state()
+                break
+            if mc["BusyTime"] > 0 or mc["RepTime"] > 0:
+                self.g.step(3)
+                s = self.g.state()
+                idle_frames += 3
+                if idle_frames > 60 * 30:
+                    self.stats.stuck_boards.append(b["word"])
+                    return False
+                continue
+            if self.noise and self.rng.random() < self.noise:
+                self.make_noise()
+            if use_hint and not hinted and s["statics"]["PlayScript"]["HintCount"] > 0:
+                hinted = True
+                self.g.click(HINT)
+                self.stats.hints += 1
+            active = b["SeledMastId"]
+            letters = {}
+            for t in b["tiles"]:
+                letters.setdefault(t["letter"], []).append(t)
+            if active not in letters:
+                letter = min(letters)
+                s = self.tap_tile(letters[letter][0]["name"], s)
+                continue
+            free = {}
+            for t in letters[active]:
+                if t["free"]:
+                    free.setdefault(t["type"], []).append(t)
+            pair = self.visible_pair(free)
+            if pair is None:
+                # No pair: the board reshuffles by itself; wait for it.
+                self.g.step(6)
+                s = self.g.state()
+                idle_frames += 6
+                if idle_frames > 60 * 30:
+                    self.stats.stuck_boards.append(b["word"])
+                    return False
+                continue
+            idle_frames = 0
+            if mc["SeledCount"] == 1 and b.get("selected") not in (pair[0]["name"], pair[1]["name"]):
+                pass  # the first tap of the pair replaces the old selection
+            s = self.tap_tile(pair[0]["name"], s)
+            if s.get("board") and any(t["name"] == pair[1]["name"] for t in s["board"]["tiles"]):
+                s = self.tap_tile(pair[1]["name"], s)
+        if fallback:
+            self.stats.fallback_boards += 1
+        return True
+
+    # ---- the test
+    def answer_exam(self, right=True):
+        s = self.wait_until(lambda s: s.get("play", {}).get("RunStep") in (19999, 12000, 12001, 12002), 10)
+        if s is None:
+            raise DriverError("the test never opened")
+        if s["play"]["RunStep"] != 19999:
+            return False
+        m = s["statics"]["MenuScript"]
+        words, examples = m["ExamString"][:3], m["ExamExampleString"][:3]
+        wrong_at = -1 if right else self.rng.randrange(3)
+        for i in range(3):
+            text = s["ui"].get(f"{EXAM}Exams{i}/ExamText", "")
+            word = self.word_for_question(text, words, examples)
+            answer = word if i != wrong_at else word + "x"
+            if self.rng.random() < 0.3 and i != wrong_at:
+                answer = " " + word.upper()[:1] + word[1:] + " "  # case and spaces do not count
+            self.g.click(f"{EXAM}Exams{i}/InputField")
+            self.g.cmd(f"type {answer}")
+        self.g.step(40)  # the button lock
+        self.g.click(f"{EXAM}PbSubmit")
+        s = self.wait_until(lambda s: s.get("play", {}).get("RunStep") in (11002, 12002), 10)
+        return s is not None and s["play"]["RunStep"] == 11002
+
+    @staticmethod
+    def word_for_question(text, words, examples):
+        body = re.sub(r"^\d+\.  ", "", text)
+        for w, ex in zip(words, examples):
+            low = ex.lower()
+            at = low.find(w.lower())
+            if at < 0:
+                continue
+            end = low.find(w.lower(), at + len(w))
+            second = ex[at + len(w):] if end < 0 else ex[at + len(w):end]
+            if body == ex[:at] + "____" + second:
+                return w
+        return words[0]
+
+    # ---- a whole set
+    def play_set(self, hints=False, right=True):
+        for k in range(3):
+            if not self.play_board(use_hint=hints and k == 0):
+                return None
+            if k < 2:
+                self.wait_until(lambda s: s["statics"]["MenuScript"]["ExamRunIndex"] == k + 1 and
+                                s.get("play", {}).get("RunStep", 0) >= 1000, 5)
+        passed = self.answer_exam(right)
+        if passed:
+            self.stats.sets_passed += 1
+        else:
+            self.stats.sets_failed += 1
+        return passed
+
+
+def check_records(game, stats, expected):
+    prefs = game.cmd("prefs")
+    for key, want in expected.items():
+        got = prefs.get(key, 0)
+        if key.startswith("RecordTime"):
+            ok = (got >= 2) == (want is not None) and (want is None or abs(got - want) < 1e-3 or got <= want + 1e-3)
+        else:
+            ok = got == want
+        if not ok:
+            stats.record_mismatches.append(f"{key}: stored {got}, expected {want}")
+
+
+def run_lessons(args, stats):
+    rng = random.Random(args.seed)
+    with tempfile.TemporaryDirectory() as data:
+        game = Game(args.binary, "--seed", str(args.seed), "--data-dir", data, "--lang", args.lang)
+        bot = Bot(game, stats, rng, noise=args.noise)
+        expected = {}
+        try:
+            game.wait(1)  # start scene to menu
+            for d, lessons in args.plan:
+                for n in lessons:
+                    for cmd in (f"set MenuScript.SelDiff {d}", "set MenuScript.SelFun 0",
+                                f"set MenuScript.SelLevel[{d}] {n}", "set MenuScript.ExamRunIndex 0",
+                                "set MenuScript.RestartMode 0", "load MainGame"):
+                        game.cmd(cmd)
+                    right = rng.random() >= args.wrong
+                    passed = bot.play_set(hints=rng.random() < 0.3, right=right)
+                    if passed is None:
+                        continue
+                    if passed != right:
+                        stats.record_mismatches.append(f"lesson {d}/{n}: passed={passed}, answered right={right}")
+                    if passed:
+                        t = game.state()
+                        count_key = f"RecordCount{d}_{n}"
+                        expected[count_key] = expected.get(count_key, 0) + 1
+                        expected[f"RecordRunLevelMax{d}"] = max(expected.get(f"RecordRunLevelMax{d}", 0), n + 1)
+                        expected[f"RecordTime{d}_{n}"] = t["play"]["CurrentRunTime"]
+            check_records(game, stats, expected)
+        except DriverError as e:
+            stats.crashes.append(str(e))
+        finally:
+            rc = game.close()
+            if rc not in (0, None):
+                stats.crashes.append(f"exit code {rc}")
+
+
+def parse_range(text, count):
+    if text == "all":
+        return list(range(count))
+    out = []
+    for part in text.split(","):
+        if "-" in part:
+            a, b = part.split("-")
+            out.extend(range(int(a), min(int(b), count - 1) + 1))
+        else:
+            out.append(int(part))
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--binary", default="build/lexitiles")
+    ap.add_argument("--diff", type=int, default=0)
+    ap.add_argument("--lessons", default="0-2")
+    ap.add_argument("--all", action="store_true", help="every lesson of every list")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--lang", default="zh-TW")
+    ap.add_argument("--noise", type=float, default=0.02, help="chance of a random gesture before a move")
+    ap.add_argument("--wrong", type=float, default=0.1, help="share of tests answered wrong on purpose")
+    args = ap.parse_args()
+    args.plan = ([(d, list(range(LESSONS[d]))) for d in range(4)] if args.all
+                 else [(args.diff, parse_range(args.lessons, LESSONS[args.diff]))])
+    stats = Stats()
+    start = time.time()
+    run_lessons(args, stats)
+    print(stats.report())
+    print(f"took {time.time() - start:.0f} s")
+    for w in stats.stuck_boards:
+        print("stuck:", w)
+    for c in stats.crashes:
+        print("crash:", c)
+    for m in stats.record_mismatches:
+        print("record:", m)
+    return 1 if stats.stuck_boards or stats.crashes or stats.record_mismatches else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
