@@ -81,16 +81,22 @@ void MakeCube::Update(float dt) {
 
 void MakeCube::RunPendingReshuffle() {
     MakeCubeStatics& st = Statics();
-    // The tile objects need only the final arrangement: the rounds work on the grid, and the
-    // tiles are placed once at the end, as if each round had placed them.
+    // Up to 130 reshuffles inside one frame, each followed by a count of the active letter's
+    // pairs. Only the count looks at the rounds' results, so the rounds reshuffle the active
+    // letter alone and on the grid alone; the other letters get their reshuffle once, and the
+    // tile objects are placed once, after the last round.
+    const int active = ActiveLetter();
+    CollectCells();
     int rounds = 0, pairs = 0;
     while (rounds < kReshuffleRounds) {
         ++rounds;
-        ShuffleCells();
+        ShuffleLetter(active);
         MaskCanbeSelect();
         pairs = CheckAllEnPair();
         if (pairs > 0) break;
     }
+    for (int s = 0; s < std::clamp(MastStringMax, 0, kLetterSlots); ++s)
+        if (s != active) ShuffleLetter(s);
     PlaceTilesOnCells();
     reshuffleMostRounds = std::max(reshuffleMostRounds, rounds);
     if (pairs == 0) {

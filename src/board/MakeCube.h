@@ -42,6 +42,9 @@ public:
     T& operator()(int x, int y, int z) { return cells[Index(x, y, z)]; }
     const T& operator()(int x, int y, int z) const { return cells[Index(x, y, z)]; }
     void Fill(T v) { std::fill(cells.begin(), cells.end(), v); }
+    // The cells (0..LOCMAXX-1, y, z) lie side by side: hot scans walk a row through these.
+    T* Row(int y, int z) { return &cells[Index(0, y, z)]; }
+    const T* Row(int y, int z) const { return &cells[Index(0, y, z)]; }
 
 private:
     static size_t Index(int x, int y, int z) {
@@ -221,9 +224,11 @@ public:
 private:
     void StartUp();
     void ClearPreviousBoard();
-    // One reshuffle of the cells' tiles, grid only; PlaceTilesOnCells brings the tile
-    // objects (parent, position, name, materials) in step with the grid afterwards.
-    void ShuffleCells();
+    // A reshuffle in steps: CollectCells lists the live cells of every letter in scan order,
+    // ShuffleLetter permutes one letter's tiles among its cells (grid only), and
+    // PlaceTilesOnCells brings the tile objects (parent, position, name, materials) in step.
+    void CollectCells();
+    void ShuffleLetter(int s);
     void PlaceTilesOnCells();
     void RunPendingReshuffle();
     void RunPendingRecount();
@@ -250,6 +255,7 @@ private:
     int enChkZBegin = 0, enChkZEnd = 0;
     std::vector<int> shuffleSlots, shuffleTypes;
     std::vector<std::array<int, 3>> shuffleCells;
+    std::array<int, kLetterSlots + 1> shuffleStart{};  // letter s owns entries [start[s], start[s + 1])
 };
 
 }  // namespace lexi

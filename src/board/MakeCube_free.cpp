@@ -16,27 +16,34 @@ int MakeCube::CheckOneCanbeSelect(int x, int y, int z, int /*c*/) const {
 }
 
 int MakeCube::MaskCanbeSelect() {
-    for (int z = 0; z < DefMaxZ; ++z)
-        for (int y = 0; y < DefMaxY; ++y)
-            for (int x = 0; x < DefMaxX; ++x) {
-                childCubeObjEnChk(x, y, z) = 0;
-                childCubeObjTempB(x, y, z) = 0;
-            }
+    // Runs up to 130 times in a frame: rows and bounds are taken once, so writes to the
+    // flag grids need not reload them.
+    const int maxX = DefMaxX, maxY = DefMaxY, maxZ = DefMaxZ;
+    for (int z = 0; z < maxZ; ++z)
+        for (int y = 0; y < maxY; ++y) {
+            std::fill_n(childCubeObjEnChk.Row(y, z), maxX, std::int8_t{0});
+            std::fill_n(childCubeObjTempB.Row(y, z), maxX, std::int8_t{0});
+        }
     const int s = ActiveLetter();
     int count = 0;
-    enChkZBegin = DefMaxZ;
-    enChkZEnd = 0;
-    for (int z = 0; z < DefMaxZ; ++z)
-        for (int y = 1; y < DefMaxY; ++y)
-            for (int x = 1; x < DefMaxX; ++x) {
+    int zBegin = maxZ, zEnd = 0;
+    for (int z = 0; z < maxZ; ++z)
+        for (int y = 1; y < maxY; ++y) {
+            const int* mast = childCubeObjMast.Row(y, z);
+            const int* idx = childCubeObjIdx.Row(y, z);
+            std::int8_t* mark = childCubeObjEnChk.Row(y, z);
+            for (int x = 1; x < maxX; ++x) {
                 // The live-tile test comes first, so only a tile's neighbours are read.
-                if (childCubeObjMast(x, y, z) != s || childCubeObjIdx(x, y, z) <= 0) continue;
+                if (mast[x] != s || idx[x] <= 0) continue;
                 if (CheckOneCanbeSelect(x, y, z, 0) != 0) continue;
-                childCubeObjEnChk(x, y, z) = 1;
-                enChkZBegin = std::min(enChkZBegin, z);
-                enChkZEnd = std::max(enChkZEnd, z + 1);
+                mark[x] = 1;
+                zBegin = std::min(zBegin, z);
+                zEnd = std::max(zEnd, z + 1);
                 ++count;
             }
+        }
+    enChkZBegin = zBegin;
+    enChkZEnd = zEnd;
     return count;
 }
 

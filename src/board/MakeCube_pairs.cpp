@@ -106,28 +106,28 @@ void MakeCube::SetReshuffle(int /*i*/) {
 }
 
 void MakeCube::RandomStartup() {
-    ShuffleCells();
+    CollectCells();
+    for (int s = 0; s < std::clamp(MastStringMax, 0, kLetterSlots); ++s) ShuffleLetter(s);
     PlaceTilesOnCells();
 }
 
-void MakeCube::ShuffleCells() {
-    // The live cells of every letter in scan order: one pass, grouped by letter.
+void MakeCube::CollectCells() {
     const int letters = std::clamp(MastStringMax, 0, kLetterSlots);
-    std::array<int, kLetterSlots + 1> start{};
+    shuffleStart.fill(0);
     for (int z = 0; z < DefMaxZ; ++z)
         for (int y = 0; y < DefMaxY; ++y)
             for (int x = 0; x < DefMaxX; ++x)
                 if (childCubeObjIdx(x, y, z) > 0) {
                     const int s = childCubeObjMast(x, y, z);
-                    if (s >= 0 && s < letters) ++start[static_cast<size_t>(s) + 1];
+                    if (s >= 0 && s < letters) ++shuffleStart[static_cast<size_t>(s) + 1];
                 }
-    for (int s = 0; s < letters; ++s) start[static_cast<size_t>(s) + 1] += start[static_cast<size_t>(s)];
-    const size_t total = static_cast<size_t>(start[static_cast<size_t>(letters)]);
+    for (int s = 0; s < kLetterSlots; ++s) shuffleStart[static_cast<size_t>(s) + 1] += shuffleStart[static_cast<size_t>(s)];
+    const size_t total = static_cast<size_t>(shuffleStart[kLetterSlots]);
     shuffleCells.resize(total);
     shuffleSlots.resize(total);
     shuffleTypes.resize(total);
     std::array<int, kLetterSlots> fill{};
-    for (int s = 0; s < letters; ++s) fill[static_cast<size_t>(s)] = start[static_cast<size_t>(s)];
+    for (int s = 0; s < kLetterSlots; ++s) fill[static_cast<size_t>(s)] = shuffleStart[static_cast<size_t>(s)];
     for (int z = 0; z < DefMaxZ; ++z)
         for (int y = 0; y < DefMaxY; ++y)
             for (int x = 0; x < DefMaxX; ++x)
@@ -139,24 +139,25 @@ void MakeCube::ShuffleCells() {
                     shuffleSlots[i] = childCubeObjIdx(x, y, z);
                     shuffleTypes[i] = childCubeObjType(x, y, z);
                 }
+}
 
+void MakeCube::ShuffleLetter(int s) {
+    if (s < 0 || s >= kLetterSlots) return;
+    const int base = shuffleStart[static_cast<size_t>(s)];
+    const int n = shuffleStart[static_cast<size_t>(s) + 1] - base;
+    int* slots = shuffleSlots.data() + base;
+    int* types = shuffleTypes.data() + base;
     Random& rng = engine().random();
-    for (int s = 0; s < letters; ++s) {
-        const int base = start[static_cast<size_t>(s)];
-        const int n = start[static_cast<size_t>(s) + 1] - base;
-        int* slots = shuffleSlots.data() + base;
-        int* types = shuffleTypes.data() + base;
-        for (int i = 0; i < 300; ++i) {
-            const int b = rng.Range(0, n), c = rng.Range(0, n);
-            if (n == 0) continue;
-            std::swap(slots[b], slots[c]);
-            std::swap(types[b], types[c]);
-        }
-        for (int i = 0; i < n; ++i) {
-            const auto& cell = shuffleCells[static_cast<size_t>(base + i)];
-            childCubeObjIdx(cell[0], cell[1], cell[2]) = slots[i];
-            childCubeObjType(cell[0], cell[1], cell[2]) = types[i];
-        }
+    // 300 swaps of a slot and its face together (an empty letter draws nothing).
+    for (int i = 0; i < 300 && n > 0; ++i) {
+        const int b = rng.Range(0, n), c = rng.Range(0, n);
+        std::swap(slots[b], slots[c]);
+        std::swap(types[b], types[c]);
+    }
+    for (int i = 0; i < n; ++i) {
+        const auto& cell = shuffleCells[static_cast<size_t>(base + i)];
+        childCubeObjIdx(cell[0], cell[1], cell[2]) = slots[i];
+        childCubeObjType(cell[0], cell[1], cell[2]) = types[i];
     }
 }
 
