@@ -17,7 +17,7 @@ namespace {
 // Tile proportions in the tile's own space (the board spaces cells 1 unit apart): a small
 // gap between neighbours keeps single tiles readable inside a block letter.
 constexpr float kTileHalfX = 0.47f, kTileHalfY = 0.44f, kTileHalfZ = 0.47f, kTileRadius = 0.12f;
-constexpr float kShellGrow = 1.12f;  // highlight and hint shells sit just outside the tile
+constexpr float kShellGrow = 1.22f;  // highlight and hint shells: their rim is the halo
 
 struct KindName {
     const char* name;
@@ -57,7 +57,7 @@ void main() {
 }
 )";
 
-// Mode 0: lit tile (picture on the face side over the body); mode 1: glowing shell.
+// Mode 0: lit tile (picture on the face side over the body); 1: tint of a shell; 2: its halo.
 const char* kLitFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -65,6 +65,8 @@ in vec2 vUv;
 in float vFace;
 in vec4 vTint;
 uniform vec3 uEye;
+uniform vec3 uKey;
+uniform vec3 uFill;
 uniform vec4 uFaceColor;
 uniform vec4 uBodyColor;
 uniform sampler2D uFaceTex;
@@ -77,7 +79,11 @@ void main() {
     vec3 v = normalize(uEye - vWorld);
     if (uMode == 1) {
         float rim = 1.0 - abs(dot(n, v));
-        oColor = vec4(uFaceColor.rgb * (0.85 + 0.5 * rim), uAlpha * (0.30 + 0.70 * rim));
+        oColor = vec4(mix(uFaceColor.rgb, vec3(1.0), 0.25), uAlpha * (0.5 + 0.5 * rim));
+        return;
+    }
+    if (uMode == 2) {
+        oColor = vec4(uFaceColor.rgb, uAlpha);
         return;
     }
     vec3 base = (uBodyColor * texture(uBodyTex, vUv)).rgb;
@@ -86,9 +92,9 @@ void main() {
         base = mix(base, f.rgb, f.a);
     }
     base *= vTint.rgb;
-    vec3 key = normalize(vec3(-0.45, 0.70, -0.55));
-    vec3 fill = normalize(vec3(0.65, 0.15, -0.45));
-    float hemi = 0.5 + 0.5 * n.y;
+    vec3 key = uKey;
+    vec3 fill = uFill;
+    float hemi = 0.5 + 0.5 * dot(n, normalize(key + fill));
     vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.46, 0.46, 0.44), hemi);
     vec3 h = normalize(key + v);
     float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
@@ -211,6 +217,7 @@ Renderer::~Renderer() {
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
     if (unlitVbo) glDeleteBuffers(1, &unlitVbo);
     if (unlitVao) glDeleteVertexArrays(1, &unlitVao);
+    if (dotTexture) glDeleteTextures(1, &dotTexture);
     if (litProgram) glDeleteProgram(litProgram);
     if (unlitProgram) glDeleteProgram(unlitProgram);
     if (layerFbo) glDeleteFramebuffers(1, &layerFbo);
@@ -229,6 +236,8 @@ bool Renderer::Init(int msaaSamples) {
     }
     uViewProj = glGetUniformLocation(litProgram, "uViewProj");
     uEye = glGetUniformLocation(litProgram, "uEye");
+    uKey = glGetUniformLocation(litProgram, "uKey");
+    uFill = glGetUniformLocation(litProgram, "uFill");
     uFaceColor = glGetUniformLocation(litProgram, "uFaceColor");
     uBodyColor = glGetUniformLocation(litProgram, "uBodyColor");
     uFaceTex = glGetUniformLocation(litProgram, "uFaceTex");
@@ -291,6 +300,24 @@ bool Renderer::Init(int msaaSamples) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2),
                           reinterpret_cast<void*>(offsetof(Vertex2, color)));
     glBindVertexArray(0);
+
+    // A soft round dot for sparks: bright centre, smooth fall-off, clear rim.
+    constexpr int kDot = 32;
+    std::vector<uint8_t> dot(kDot * kDot * 4);
+    for (int y = 0; y < kDot; ++y)
+        for (int x = 0; x < kDot; ++x) {
+            float dx = (x + 0.5f) / kDot * 2 - 1, dy = (y + 0.5f) / kDot * 2 - 1;
+            float f = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            uint8_t* p = &dot[(y * kDot + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(255.0f * f * f);
+        }
+    glGenTextures(1, &dotTexture);
+    UploadWithMipmaps(dotTexture, dot.data(), kDot, kDot, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     for (const KindName& k : kKindNames) kinds[k.name] = k.kind;
     return true;
@@ -447,42 +474,46 @@ void Renderer::AddEffect(const ParticleEffect& fx, const gl::Mat4& world) {
         }
     } else {
         // "shockwave" and anything unknown: a ring that widens and fades, facing the camera,
-        // with a few sparks flying out.
+        // with soft sparks flying out.
         float radius = 0.4f + 2.6f * (1 - (1 - t) * (1 - t));
-        float width = 0.12f + 0.35f * (1 - t);
+        float width = 0.18f + 0.40f * (1 - t);
         float alpha = (1 - t) * (1 - t);
         constexpr int kSegments = 40;
+        const float edge[4] = {1.0f, 0.72f, 0.22f, 0.0f}, mid[4] = {1.0f, 0.58f, 0.10f, 0.95f * alpha};
+        auto vert = [&](const Vec3& p, const float* col) {
+            Vertex2 v;
+            v.pos[0] = p.x;
+            v.pos[1] = p.y;
+            v.pos[2] = p.z;
+            v.uv[0] = v.uv[1] = 0.5f;
+            std::memcpy(v.color, col, sizeof v.color);
+            unlit.push_back(v);
+        };
         for (int s = 0; s < kSegments; ++s) {
             float a0 = 6.2831853f * s / kSegments, a1 = 6.2831853f * (s + 1) / kSegments;
             Vec3 d0 = camRight * std::cos(a0) + camUp * std::sin(a0), d1 = camRight * std::cos(a1) + camUp * std::sin(a1);
-            const float inner[4] = {1.0f, 0.85f, 0.45f, 0.0f}, mid[4] = {1.0f, 0.92f, 0.65f, alpha};
-            auto vert = [&](const Vec3& p, const float* col) {
-                Vertex2 v;
-                v.pos[0] = p.x;
-                v.pos[1] = p.y;
-                v.pos[2] = p.z;
-                v.uv[0] = v.uv[1] = 0.5f;
-                std::memcpy(v.color, col, sizeof v.color);
-                unlit.push_back(v);
-            };
             Vec3 i0 = c + d0 * (radius - width), i1 = c + d1 * (radius - width);
             Vec3 m0 = c + d0 * radius, m1 = c + d1 * radius;
-            Vec3 o0 = c + d0 * (radius + width * 0.6f), o1 = c + d1 * (radius + width * 0.6f);
-            vert(i0, inner), vert(m0, mid), vert(m1, mid);
-            vert(i0, inner), vert(m1, mid), vert(i1, inner);
-            vert(m0, mid), vert(o0, inner), vert(o1, inner);
-            vert(m0, mid), vert(o1, inner), vert(m1, mid);
+            Vec3 o0 = c + d0 * (radius + width * 0.5f), o1 = c + d1 * (radius + width * 0.5f);
+            vert(i0, edge), vert(m0, mid), vert(m1, mid);
+            vert(i0, edge), vert(m1, mid), vert(i1, edge);
+            vert(m0, mid), vert(o0, edge), vert(o1, edge);
+            vert(m0, mid), vert(o1, edge), vert(m1, mid);
         }
-        constexpr int kSparks = 14;
+        effects.push_back({textures.White(), 0, first, unlit.size() - first});
+        first = unlit.size();
+        constexpr int kSparks = 16;
         for (int i = 0; i < kSparks; ++i) {
             unsigned u = static_cast<unsigned>(i);
             float a = 6.2831853f * (i + Hash01(fx.seed, u, 8)) / kSparks;
-            float dist = radius * (0.8f + 0.5f * Hash01(fx.seed, u, 9));
+            float dist = radius * (0.7f + 0.7f * Hash01(fx.seed, u, 9));
             Vec3 p = c + (camRight * std::cos(a) + camUp * std::sin(a)) * dist;
-            float s = 0.16f * (1 - t) + 0.03f;
-            const float color[4] = {1.0f, 0.97f, 0.80f, alpha};
+            float s = 0.30f * (1 - t) + 0.08f;
+            const float color[4] = {1.0f, 0.85f, 0.35f, std::min(1.0f, alpha * 1.4f)};
             Quad(p, camRight * s, camUp * s, color);
         }
+        if (unlit.size() > first) effects.push_back({dotTexture, 0, first, unlit.size() - first});
+        return;
     }
     if (unlit.size() > first) effects.push_back({textures.White(), 0, first, unlit.size() - first});
 }
@@ -511,14 +542,22 @@ void Renderer::DrawBuckets(bool transparentPass) {
         const float* faceColor = b.face ? b.face->color : white;
         const float* bodyColor = b.body ? b.body->color : white;
         if (shell) {
-            // Highlights glow steadily; the hint breathes so the eye finds it.
-            static const float kHighlight[4] = {1.0f, 0.82f, 0.25f, 1}, kHint[4] = {0.35f, 0.95f, 0.75f, 1};
-            const float* def = b.kind == MeshKind::Highlight ? kHighlight : kHint;
-            const float* col = b.face && b.face->image == nullptr && b.face->color[3] < 1.0f ? b.face->color : def;
-            float alpha = b.kind == MeshKind::Highlight ? 0.55f : 0.35f + 0.25f * std::sin(static_cast<float>(now) * 6.0f);
-            glUniform1i(uMode, 1);
-            glUniform1f(uAlpha, alpha);
+            // Selection and hint: a solid halo round the tile's outline (the back of a slightly
+            // bigger shell shows only past the tile's edges), then a light tint over the tile.
+            // The selection glows steadily; the hint breathes so the eye finds it.
+            static const float kHighlight[4] = {1.0f, 0.70f, 0.10f, 1}, kHint[4] = {0.10f, 0.85f, 0.65f, 1};
+            const float* col = b.face ? b.face->color : b.kind == MeshKind::Highlight ? kHighlight : kHint;
+            float pulse = b.kind == MeshKind::Highlight ? 1.0f : 0.5f + 0.5f * std::sin(static_cast<float>(now) * 5.0f);
             glUniform4fv(uFaceColor, 1, col);
+            glUniform1i(uMode, 2);
+            glUniform1f(uAlpha, 0.55f + 0.4f * pulse);
+            glCullFace(GL_FRONT);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(b.items.size()));
+            glCullFace(GL_BACK);
+            glUniform1i(uMode, 1);
+            glUniform1f(uAlpha, 0.25f + 0.25f * pulse);
+            ++lastDrawCalls;
         } else {
             glUniform1i(uMode, 0);
             glUniform4fv(uFaceColor, 1, faceColor);
@@ -595,6 +634,13 @@ void Renderer::RenderScene(Engine& engine, double time, int w, int h) {
         glUseProgram(litProgram);
         glUniformMatrix4fv(uViewProj, 1, GL_FALSE, viewProj.m);
         glUniform3f(uEye, eye.x, eye.y, eye.z);
+        // The lights ride with the camera (upper left and lower right of the view, both in
+        // front), so whatever side the rig shows is lit the same way.
+        Vec3 back = Vec3::Cross(camUp, camRight);
+        Vec3 key = (camRight * -0.45f + camUp * 0.55f + back * 0.70f).Normalized();
+        Vec3 fill = (camRight * 0.60f + camUp * -0.15f + back * 0.55f).Normalized();
+        glUniform3f(uKey, key.x, key.y, key.z);
+        glUniform3f(uFill, fill.x, fill.y, fill.z);
         glUniform1i(uFaceTex, 0);
         glUniform1i(uBodyTex, 1);
         glEnable(GL_CULL_FACE);

@@ -86,10 +86,10 @@ private:
 
     TextureCache& textures;
     GLuint litProgram = 0, unlitProgram = 0;
-    GLint uViewProj = -1, uEye = -1, uFaceColor = -1, uBodyColor = -1, uFaceTex = -1, uBodyTex = -1, uMode = -1,
+    GLint uViewProj = -1, uEye = -1, uKey = -1, uFill = -1, uFaceColor = -1, uBodyColor = -1, uFaceTex = -1, uBodyTex = -1, uMode = -1,
           uAlpha = -1, uUnlitViewProj = -1, uUnlitTex = -1;
     Mesh tileMesh, shellMesh, quadMesh, boxMesh;
-    GLuint instanceVbo = 0, unlitVao = 0, unlitVbo = 0;
+    GLuint instanceVbo = 0, unlitVao = 0, unlitVbo = 0, dotTexture = 0;
 
     int samples = 0;
     int layerW = 0, layerH = 0;

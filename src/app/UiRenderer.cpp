@@ -87,6 +87,9 @@ void UiRenderer::Draw(Engine& engine, int width, int height, double time) {
     gather.clip = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     std::vector<GameObject*> roots = engine.Roots();
     for (GameObject* r : roots) Visit(r, gather);
+    AdClient* adClient = engine.Service<AdClient>();
+    AdOverlay ads = adClient ? adClient->Overlay() : AdOverlay{};
+    DrawAds(ads, true);
     BakeIfNeeded();
 
     ImGuiIO& io = ImGui::GetIO();
@@ -97,7 +100,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height, double time) {
     Pass pass;
     pass.clip = gather.clip;
     for (GameObject* r : roots) Visit(r, pass);
-    if (overlay) overlay(dl, scale, width, height);
+    DrawAds(ads, false);
     ImGui::Render();
     backend.Render(ImGui::GetDrawData(), width, height, atlas.Texture());
     dl = nullptr;
@@ -326,6 +329,44 @@ void UiRenderer::DrawField(const InputField& f, const Pass& pass) {
         }
     }
     dl->PopClipRect();
+}
+
+void UiRenderer::DrawAds(const AdOverlay& ads, bool collect) {
+    constexpr float kLabelUnits = 30, kTitleUnits = 96, kDetailUnits = 36;
+    if (collect) {
+        if (ads.bannerVisible) WantText(ads.bannerLabel, kLabelUnits, true);
+        if (ads.interstitialVisible) {
+            WantText(ads.interstitialLabel, kTitleUnits, true);
+            WantText(ads.interstitialDetail, kDetailUnits, false);
+        }
+        return;
+    }
+    if (ads.bannerVisible) {
+        // A plain labelled strip: clearly a placeholder, never mistaken for the game's own UI.
+        const Rect& r = ads.bannerRect;
+        dl->AddRectFilled(Min(r), Max(r), Rgba(0.16f, 0.18f, 0.22f, 0.92f));
+        dl->AddRect(Min(r), Max(r), Rgba(0.98f, 0.80f, 0.25f, 1), 0, 0, 2 * scale);
+        DrawTextIn(dl, ads.bannerLabel, r, kLabelUnits, scale, Rgba(0.98f, 0.95f, 0.85f, 1), 0, true);
+    }
+    if (ads.interstitialVisible) {
+        const Rect& r = ads.interstitialRect;
+        dl->AddRectFilled(Min(r), Max(r), Rgba(0.10f, 0.11f, 0.14f, 0.96f));
+        Rect card{r.x + r.w * 0.15f, r.y + r.h * 0.25f, r.w * 0.7f, r.h * 0.5f};
+        dl->AddRectFilled(Min(card), Max(card), Rgba(0.22f, 0.24f, 0.30f, 1), 24 * scale);
+        dl->AddRect(Min(card), Max(card), Rgba(0.98f, 0.80f, 0.25f, 1), 24 * scale, 0, 3 * scale);
+        Rect title{card.x, card.y + card.h * 0.12f, card.w, card.h * 0.45f};
+        DrawTextIn(dl, ads.interstitialLabel, title, kTitleUnits, scale, Rgba(0.98f, 0.80f, 0.25f, 1), 0, true);
+        Rect detail{card.x + card.w * 0.08f, card.y + card.h * 0.58f, card.w * 0.84f, card.h * 0.3f};
+        DrawTextIn(dl, ads.interstitialDetail, detail, kDetailUnits, scale, Rgba(0.92f, 0.92f, 0.95f, 1), 0, false);
+        const Rect& c = ads.interstitialCloseRect;
+        float rad = std::min(c.w, c.h) * 0.5f;
+        dl->AddCircleFilled({c.x + c.w * 0.5f, c.y + c.h * 0.5f}, rad, Rgba(0.95f, 0.95f, 0.97f, 1), 32);
+        float k = rad * 0.42f;
+        ImVec2 m{c.x + c.w * 0.5f, c.y + c.h * 0.5f};
+        ImU32 ink = Rgba(0.15f, 0.16f, 0.20f, 1);
+        dl->AddLine({m.x - k, m.y - k}, {m.x + k, m.y + k}, ink, 4 * scale);
+        dl->AddLine({m.x - k, m.y + k}, {m.x + k, m.y - k}, ink, 4 * scale);
+    }
 }
 
 void UiRenderer::DrawScrollbar(const Scrollbar& s, const Pass& pass) {

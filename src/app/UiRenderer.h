@@ -2,6 +2,7 @@
 // Draws the widget tree of the scene (platform/Ui.h) through Dear ImGui's draw lists, every
 // rectangle scaled from reference units to the window. Widgets are operated by the engine's
 // UiSystem from the same input the headless game gets; this class only draws them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/Fonts.h"
 #include "app/ImGuiGl.h"
 #include "app/Textures.h"
+#include "platform/AdClient.h"
 #include "platform/Ui.h"
 
 struct ImDrawList;
@@ -37,16 +39,13 @@ public:
 
     // Draws the interface over whatever the framebuffer holds.
     void Draw(Engine& engine, int width, int height, double now);
-    // Overlay drawn after the widget tree (the ad placements); called inside Draw.
-    using Overlay = std::function<void(ImDrawList*, float scale, int width, int height)>;
-    void SetOverlay(Overlay o) { overlay = std::move(o); }
 
     // The next time (seconds) at which the interface changes by itself (a caret blink), or a
     // huge value when it only changes with the scene.
     double NextChangeTime() const { return nextChange; }
     const FontAtlas& fonts() const { return atlas; }
 
-    // Text layout shared with the overlay: draws text wrapped and aligned inside a rectangle.
+    // Draws text wrapped and aligned inside a rectangle (shrunk a little if it does not fit).
     void DrawTextIn(ImDrawList* dl, const std::string& text, const Rect& r, float units, float scale, unsigned color,
                     int align, bool bold);
 
@@ -62,6 +61,8 @@ private:
     void DrawText(const Text& t, const Pass& pass);
     void DrawField(const InputField& f, const Pass& pass);
     void DrawScrollbar(const Scrollbar& s, const Pass& pass);
+    // The test banner and interstitial of the offline ad client, over everything.
+    void DrawAds(const AdOverlay& ads, bool collect);
     void WantText(const std::string& text, float units, bool bold);
 
     struct Line {
@@ -75,7 +76,6 @@ private:
     ImGuiGl backend;
     ImGuiContext* context = nullptr;
     ImDrawList* dl = nullptr;
-    Overlay overlay;
     float scale = 1;
     double now = 0;
     double nextChange = 1e300;

@@ -8,6 +8,7 @@
 
 #include "app/Gl.h"
 #include "app/Screenshot.h"
+#include "platform/AdClient.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
@@ -46,6 +47,20 @@ void Trace(const char* what, double ms) {
 int MsaaSamples() {
     if (const char* v = std::getenv("LEXI_MSAA"); v && *v) return std::atoi(v);
     return 4;
+}
+
+// What the ad overlay shows, folded into the interface fingerprint.
+uint64_t AdFingerprint(Engine& engine) {
+    AdClient* c = engine.Service<AdClient>();
+    if (!c) return 0;
+    AdOverlay o = c->Overlay();
+    uint64_t h = (o.bannerVisible ? 1u : 0u) | (o.interstitialVisible ? 2u : 0u);
+    for (float v : {o.bannerRect.x, o.bannerRect.y, o.bannerRect.w, o.bannerRect.h, o.interstitialCloseRect.x,
+                    o.interstitialCloseRect.y})
+        h = h * 1099511628211ull + static_cast<uint64_t>(std::lround(v));
+    for (const std::string* s : {&o.bannerLabel, &o.interstitialLabel, &o.interstitialDetail})
+        h = h * 1099511628211ull + std::hash<std::string>()(*s);
+    return h;
 }
 
 std::string Trim(const std::string& s) {
@@ -220,6 +235,7 @@ int WindowHost::Run() {
         if (nextStep <= now) nextStep = now + kStep;
         if (!running) break;
         if (steps > 0) {
+            watch.SetExtraUi(AdFingerprint(engine));
             SceneWatch::Change ch = watch.Check(engine);
             worldDirty = worldDirty || ch.world || renderer->Animating();
             uiDirty = uiDirty || ch.ui;
