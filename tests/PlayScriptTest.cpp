@@ -473,3 +473,16 @@ TEST(PlayScene, EmptyWordListGoesBackInsteadOfBuildingABoard) {
         EXPECT_EQ(g.engine().SceneName(), fun ? "Menu" : "Level");
     }
 }
+
+TEST(PlayState, DriverShowsThePlayMemberOnlyInThePlayScene) {
+    PlayGame g(Opts());
+    ASSERT_TRUE(g.UntilPlay());
+    std::string in = g.Do("state");
+    EXPECT_NE(in.find("\"play\":{\"RunStep\":1008,\"GameOverType\":0,\"StartRunFlag\":true,"), std::string::npos)
+        << in.substr(0, 400);
+    EXPECT_NE(in.find("\"FinalExamStatus\":0}"), std::string::npos);
+    g.engine().RegisterScene("Level", [](Engine& e) { e.CreateObject("Arrived"); });
+    g.Do("key escape");
+    std::string out = g.Do("state");
+    EXPECT_EQ(out.find("\"play\":"), std::string::npos);
+}
