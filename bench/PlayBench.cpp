@@ -80,7 +80,7 @@ void BM_PlayFrameIdle(benchmark::State& st) {
         st.SkipWithError("the board never became playable");
         return;
     }
-    g->Step(1.0f / 60.0f);  // past the first frame of play
+    for (int i = 0; i < 1200; ++i) g->Step();  // 20 s on: the letters have landed, play is steady
     for (auto _ : st) g->Step();
     st.SetLabel(g->state().PlayScript.ExamString + ", " + std::to_string(g->state().MakeCube.CardAmount) + " tiles");
 }
