@@ -11,8 +11,12 @@ void RegisterBoardArt(Resources& res);
 void RegisterPlayArt(Resources& res);
 // Menu, level list and splash pictures.
 void RegisterMenuArt(Resources& res);
+// The finished generated art (art/GeneratedArt.h). Factories are asked in the order they
+// were registered, so registering these first lets them answer before the others.
+void RegisterGeneratedArt(Resources& res);
 
 inline void RegisterArt(Resources& res) {
+    RegisterGeneratedArt(res);
     RegisterBoardArt(res);
     RegisterPlayArt(res);
     RegisterMenuArt(res);

@@ -508,6 +508,45 @@ void Canvas::DrawImage(const Bitmap& img, Box dst, float opacity) {
     }
 }
 
+void Canvas::DrawImageTurned(const Bitmap& img, Pt c, float iw, float ih, float angle, float opacity) {
+    if (img.width <= 0 || img.height <= 0 || iw <= 0 || ih <= 0) return;
+    const float co = std::cos(angle), si = std::sin(angle);
+    const float reach = 0.5f * std::sqrt(iw * iw + ih * ih) + 1;
+    Span sp = Clip({c.x - reach, c.y - reach, c.x + reach, c.y + reach}, w, h);
+    auto texel = [&](int x, int y, int ch) {
+        x = std::clamp(x, 0, img.width - 1);
+        y = std::clamp(y, 0, img.height - 1);
+        const uint8_t* t = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+        float a = t[3] / 255.0f;
+        return ch == 3 ? a : t[ch] / 255.0f * a;
+    };
+    // Two by two samples a pixel, each read bilinearly: smooth edges, no gaps when turned.
+    for (int y = sp.y0; y < sp.y1; ++y)
+        for (int x = sp.x0; x < sp.x1; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int sy = 0; sy < 2; ++sy)
+                for (int sx = 0; sx < 2; ++sx) {
+                    float dx = x + 0.25f + 0.5f * sx - c.x, dy = y + 0.25f + 0.5f * sy - c.y;
+                    float lx = dx * co + dy * si, ly = -dx * si + dy * co;
+                    if (std::abs(lx) > iw * 0.5f || std::abs(ly) > ih * 0.5f) continue;
+                    float u = (lx / iw + 0.5f) * img.width - 0.5f, v = (ly / ih + 0.5f) * img.height - 0.5f;
+                    int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+                    float fu = u - u0, fv = v - v0;
+                    for (int ch = 0; ch < 4; ++ch) {
+                        float t0 = texel(u0, v0, ch) * (1 - fu) + texel(u0 + 1, v0, ch) * fu;
+                        float t1 = texel(u0, v0 + 1, ch) * (1 - fu) + texel(u0 + 1, v0 + 1, ch) * fu;
+                        acc[ch] += (t0 * (1 - fv) + t1 * fv) * 0.25f;
+                    }
+                }
+            float a = acc[3] * opacity;
+            if (a <= 0) continue;
+            float* d = &px[(static_cast<size_t>(y) * w + x) * 4];
+            float keep = 1 - a;
+            for (int ch = 0; ch < 3; ++ch) d[ch] = acc[ch] * opacity + d[ch] * keep;
+            d[3] = a + d[3] * keep;
+        }
+}
+
 void Canvas::DrawCanvas(const Canvas& src, Box dst, float opacity) { DrawImage(src.ToBitmap(), dst, opacity); }
 
 void Canvas::Grain(float amplitude, unsigned seed) {

@@ -132,9 +132,15 @@ public:
     // Draws a straight-alpha image into dst, resampled by area.
     void DrawImage(const Bitmap& img, Box dst, float opacity = 1);
     void DrawCanvas(const Canvas& src, Box dst, float opacity = 1);
+    // Draws an image of size (w, h) centred at c and turned by angle (radians).
+    void DrawImageTurned(const Bitmap& img, Pt c, float w, float h, float angle, float opacity = 1);
     // Adds fine grain: value noise of the given amplitude (0..1) on the colour.
     void Grain(float amplitude, unsigned seed);
 
+    // Blends one pixel (ignored outside the canvas).
+    void Plot(int x, int y, const Rgba& c, float cover = 1) {
+        if (x >= 0 && y >= 0 && x < w && y < h) Blend(x, y, c, cover);
+    }
     Rgba Pixel(int x, int y) const;  // straight
     Bitmap ToBitmap() const;
     std::shared_ptr<const Bitmap> Share() const { return std::make_shared<const Bitmap>(ToBitmap()); }

@@ -1,0 +1,90 @@
+#include "art/GeneratedArt.h"
+
+#include <memory>
+
+#include "art/Faces.h"
+#include "art/Pictures.h"
+#include "layout/Themes.h"
+#include "platform/Resources.h"
+
+namespace lexi {
+
+namespace {
+
+// Face pictures on white materials: the renderer multiplies colour by picture.
+std::shared_ptr<Material> ImageMaterial(const std::string& path, std::shared_ptr<const Bitmap> image) {
+    if (!image) return nullptr;
+    auto m = std::make_shared<Material>();
+    m->path = path;
+    m->image = std::move(image);
+    return m;
+}
+
+struct Look {
+    const char* path;
+    float color[4];
+};
+// A warm gold for the chosen tile and a cool mint for the hint: apart in hue and lightness,
+// and both unlike the ivory faces they sit on.
+constexpr Look kLooks[] = {
+    {kHighlightLookPath, {1.0f, 0.80f, 0.18f, 0.6f}},
+    {kHintLookPath, {0.25f, 0.95f, 0.80f, 0.5f}},
+};
+
+std::shared_ptr<Material> CellMaterial(const std::string& path) {
+    if (path == kBodyMaterialPath) return ImageMaterial(path, BodyBitmap());
+    for (int c = 0; c < kLetterColourCount; ++c) {
+        if (path != PlainMaterialPath(c)) continue;
+        auto m = ImageMaterial(path, PlainBitmap(c));
+        PlainColour(c, m->color);
+        return m;
+    }
+    for (const ThemeInfo& t : kThemes) {
+        if (path.compare(0, t.folder.size(), t.folder) != 0) continue;
+        const std::string_view name = std::string_view(path).substr(t.folder.size());
+        for (int l = 0; l < kFaceTypeCount; ++l)
+            if (t.mats[static_cast<size_t>(l)] == name) return ImageMaterial(path, FaceBitmap(t.number, l));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Material> LookMaterial(const std::string& path) {
+    for (const Look& look : kLooks) {
+        if (path != look.path) continue;
+        auto m = std::make_shared<Material>();
+        m->path = path;
+        for (int i = 0; i < 4; ++i) m->color[i] = look.color[i];
+        return m;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Sprite> PictureSprite(const std::string& path) {
+    auto image = PictureBitmap(path);
+    if (!image) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->path = path;
+    s->image = std::move(image);
+    return s;
+}
+
+}  // namespace
+
+void RegisterGeneratedArt(Resources& res) {
+    res.RegisterFactory<Material>("CellMaterials/", CellMaterial);
+    res.RegisterFactory<Material>("MjCube/Looks/", LookMaterial);
+    for (const char* prefix : {"Main/", "Final/", "Menu/", "Particles/Textures/", "App/"})
+        res.RegisterFactory<Sprite>(prefix, PictureSprite);
+}
+
+std::vector<std::string> GeneratedMaterialPaths() {
+    std::vector<std::string> paths;
+    for (const ThemeInfo& t : kThemes)
+        for (int l = 0; l < kFaceTypeCount; ++l) paths.push_back(FaceMaterialPath(t.number, l));
+    for (int c = 0; c < kLetterColourCount; ++c) paths.push_back(PlainMaterialPath(c));
+    paths.emplace_back(kBodyMaterialPath);
+    for (const Look& look : kLooks) paths.emplace_back(look.path);
+    return paths;
+}
+
+}  // namespace lexi

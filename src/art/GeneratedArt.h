@@ -1,0 +1,22 @@
+#pragma once
+// Registers the generated art with the engine's resources: face, plain and body materials
+// under "CellMaterials/", the highlight and hint looks under "MjCube/Looks/", and the
+// pictures under "Main/", "Final/", "Menu/", "Particles/Textures/" and "App/". Everything is
+// made on first use (a theme's faces when its first board asks for them) and shared.
+#include <string>
+#include <vector>
+
+namespace lexi {
+
+class Resources;
+
+void RegisterGeneratedArt(Resources& res);
+
+// Material paths the generated art answers (faces of every theme, plain colours, body, looks).
+std::vector<std::string> GeneratedMaterialPaths();
+
+// The highlight and hint looks: colours with alpha below one, drawn as glowing shells.
+inline constexpr const char* kHighlightLookPath = "MjCube/Looks/Highlight";
+inline constexpr const char* kHintLookPath = "MjCube/Looks/Hint";
+
+}  // namespace lexi

@@ -1,0 +1,502 @@
+#include "art/Pictures.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "art/FaceKit.h"
+#include "art/Faces.h"
+#include "art/Fonts.h"
+
+namespace lexi {
+
+namespace {
+
+using namespace art;
+
+// The palette shared by the front end, the dialogs and the tiles.
+const Rgba kInk = Hex(0x2B2A33);
+const Rgba kIvory = Hex(0xFBF6E9);
+const Rgba kCream = Hex(0xF3E8D2);
+const Rgba kJade = Hex(0x1F7A6A);
+const Rgba kOrange = Hex(0xEE8A3C);
+const Rgba kGold = Hex(0xF5BE3C);
+const Rgba kGreen = Hex(0x3DAE6E);
+const Rgba kBlue = Hex(0x3C82E0);
+const Rgba kRed = Hex(0xD9483B);
+const Rgba kPlum = Hex(0x9C5A8E);
+
+// ---- pieces
+
+// A raised button face: a darker base under a lit top; pressed, the top sinks onto the base.
+void RaisedPlate(Canvas& c, Box b, float radius, Rgba base, bool pressed) {
+    const float depth = std::max(3.0f, b.H() * 0.07f);
+    Box lower{b.x0, b.y0 + depth, b.x1, b.y1};
+    Box top{b.x0, b.y0 + (pressed ? depth * 0.75f : 0), b.x1, b.y1 - (pressed ? depth * 0.25f : depth)};
+    c.Shadow(RoundRect(lower, radius), depth * 0.9f, {0, depth * 0.5f}, WithAlpha(Hex(0x3A2410), 0.28f));
+    c.Fill(RoundRect(lower, radius), Shade(base, -0.3f));
+    Rgba hi = pressed ? Shade(base, -0.05f) : Shade(base, 0.22f), lo = pressed ? Shade(base, -0.14f) : base;
+    c.Fill(RoundRect(top, radius), Linear({0, top.y0}, hi, {0, top.y1}, lo));
+    if (!pressed) {
+        // Gloss on the upper half and a bright line along the top edge.
+        Box g{top.x0 + radius * 0.35f, top.y0 + top.H() * 0.07f, top.x1 - radius * 0.35f, top.y0 + top.H() * 0.45f};
+        c.Fill(RoundRect(g, std::min(radius, g.H() * 0.5f)), Linear({0, g.y0}, Rgba{1, 1, 1, 0.32f}, {0, g.y1}, Rgba{1, 1, 1, 0}));
+    }
+    c.Fill(Outline(RoundRect(top, radius), 0.8f), Shade(base, -0.35f), 0.5f);
+}
+
+// A caption baked into a picture: light text with a soft dark shadow.
+void BakedCaption(Canvas& c, const char* text, Box box, Rgba colour = {1, 1, 1, 1}) {
+    Mask m(c.Width(), c.Height());
+    if (!FitTextMask(m, Font::SansBold, text, box)) return;
+    Mask shadow = m;
+    shadow.Blur(2.0f);
+    c.FillMask(shadow, Solid(Hex(0x000000)), 0.35f, 0, 2);
+    c.FillMask(m, Solid(colour));
+}
+
+// An ivory tile seen from the front and a little above, with a face picture.
+void TileWithFace(Canvas& c, Pt centre, float w, float h, float angle, const Bitmap& face) {
+    const float depth = h * 0.08f;
+    auto rect = [&](Pt at, float ww, float hh) {
+        std::vector<Pt> pts;
+        const float r = ww * 0.14f;
+        for (int k = 0; k < 4; ++k) {
+            Pt corner{(k == 1 || k == 2) ? ww * 0.5f - r : -ww * 0.5f + r, k >= 2 ? hh * 0.5f - r : -hh * 0.5f + r};
+            for (int i = 0; i <= 6; ++i) {
+                float a = 3.14159f + k * 1.5708f + i * 1.5708f / 6;
+                if (k == 1) a = -1.5708f + i * 1.5708f / 6;
+                if (k == 2) a = i * 1.5708f / 6;
+                if (k == 3) a = 1.5708f + i * 1.5708f / 6;
+                pts.push_back(Rotate(at + corner + Pt{r * std::cos(a), r * std::sin(a)}, centre, angle));
+            }
+        }
+        return pts;
+    };
+    Shape base = Polygon(rect(centre + Pt{0, depth}, w, h));
+    c.Shadow(base, depth * 1.4f, {depth * 0.4f, depth * 1.0f}, WithAlpha(Hex(0x2A1A08), 0.35f));
+    c.Fill(base, Hex(0x2E8C78));
+    Shape front = Polygon(rect(centre, w, h));
+    c.Fill(front, Linear(centre + Pt{0, -h * 0.5f}, Hex(0xFFFBF0), centre + Pt{0, h * 0.5f}, Hex(0xEFE5CC)));
+    c.DrawImageTurned(face, centre, w * 0.9f, w * 0.9f * face.height / face.width, angle);
+    c.Fill(Outline(front, 0.8f), Hex(0xA89770), 0.6f);
+}
+
+// ---- backgrounds: calm landscapes, 16:9, detail kept near the middle for tall screens
+
+// Fills everything below a ridge line y = base + amp * noise(x).
+void Ridge(Canvas& c, float base, float amp, float scale, uint32_t seed, Rgba top, Rgba bottom, float sharp = 0) {
+    const int w = c.Width(), h = c.Height();
+    for (int x = 0; x < w; ++x) {
+        float n = Fbm(x / scale, 0.5f, seed, 5);
+        if (sharp > 0) n = 1 - std::abs(n * 2 - 1) * sharp;  // folded noise reads as peaks
+        float edge = base + amp * (n - 0.5f) * 2;
+        for (int y = std::max(0, static_cast<int>(edge) - 1); y < h; ++y) {
+            float cover = std::clamp(static_cast<float>(y) + 1.0f - edge, 0.0f, 1.0f);
+            float t = std::clamp((y - edge) / std::max(1.0f, static_cast<float>(h) - edge), 0.0f, 1.0f);
+            c.Plot(x, y, Mix(top, bottom, t), cover);
+        }
+    }
+}
+
+void Sky(Canvas& c, Rgba top, Rgba horizon) {
+    c.FillRect(c.Frame(), Linear({0, 0}, top, {0, c.Height() * 0.75f}, horizon));
+}
+
+void Clouds(Canvas& c, uint32_t seed, Rgba colour, float y0, float y1, int count) {
+    Rng r(seed);
+    for (int i = 0; i < count; ++i) {
+        Pt at{r.Range(0, static_cast<float>(c.Width())), r.Range(y0, y1)};
+        float s = r.Range(0.7f, 1.3f);
+        Shape cloud = Union(Union(Ellipse(at, 70 * s, 18 * s), Ellipse(at + Pt{-30 * s, -10 * s}, 34 * s, 20 * s)),
+                            Ellipse(at + Pt{24 * s, -14 * s}, 40 * s, 24 * s));
+        c.SoftFill(cloud, 10 * s, Solid(colour), 0.55f);
+    }
+}
+
+void Glow(Canvas& c, Pt at, float r, Rgba colour, float opacity) {
+    c.Fill(Circle(at, r * 3), Radial(at, r * 3, WithAlpha(colour, opacity * 0.5f), WithAlpha(colour, 0)));
+    c.SoftFill(Circle(at, r), 2, Solid(colour), 1);
+}
+
+void BackgroundEasy(Canvas& c) {
+    // Morning meadow: pale sky, a low sun, green hills.
+    Sky(c, Hex(0xBFE0F0), Hex(0xFBF1DA));
+    Glow(c, {560, 250}, 46, Hex(0xFFF4D0), 0.9f);
+    Clouds(c, 11, Hex(0xFFFFFF), 90, 200, 7);
+    Ridge(c, 330, 40, 260, 21, Hex(0xB9D6B4), Hex(0xCFE2C0));
+    Ridge(c, 390, 36, 200, 22, Hex(0x9CC58E), Hex(0xB6D49E));
+    Ridge(c, 450, 30, 170, 23, Hex(0x7DB36E), Hex(0x9CC47E));
+    Ridge(c, 515, 22, 140, 24, Hex(0x66A25A), Hex(0x7FB36A));
+}
+
+void BackgroundMedium(Canvas& c) {
+    // A still lake under blue hills.
+    Sky(c, Hex(0xA9D4E2), Hex(0xF2F0E2));
+    Clouds(c, 31, Hex(0xFFFFFF), 70, 170, 6);
+    Ridge(c, 300, 60, 180, 41, Hex(0x8FB3C6), Hex(0xA9C6D2), 1.0f);
+    Ridge(c, 345, 36, 150, 42, Hex(0x6F9AB0), Hex(0x8DB0C0), 0.8f);
+    // The lake and a soft reflection band.
+    c.FillRect({0, 400, static_cast<float>(c.Width()), static_cast<float>(c.Height())},
+               Linear({0, 400}, Hex(0xBFDCE4), {0, 576}, Hex(0x8DBACB)));
+    for (int i = 0; i < 14; ++i)
+        c.Fill(RoundRect({200.0f + (i * 137) % 600, 420.0f + i * 10, 320.0f + (i * 137) % 600, 422.5f + i * 10}, 1.2f),
+               Rgba{1, 1, 1, 1}, 0.35f);
+    Ridge(c, 540, 14, 120, 43, Hex(0x5E8E6E), Hex(0x6E9E7C));
+}
+
+void BackgroundHard(Canvas& c) {
+    // Dusk over layered mountains, a thin moon.
+    Sky(c, Hex(0x8C8FC4), Hex(0xF7C9A8));
+    c.Fill(Circle({600, 120}, 60), Radial({600, 120}, 60, Hex(0xFFF6E0, 0.4f), Hex(0xFFF6E0, 0)));
+    c.SoftFill(Subtract(Circle({600, 120}, 20), Circle({611, 113}, 19)), 1.2f, Solid(Hex(0xFFF6E0)), 1);
+    Ridge(c, 300, 70, 150, 61, Hex(0xB09CC0), Hex(0xC8B0C4), 1.0f);
+    Ridge(c, 360, 60, 130, 62, Hex(0x8E7FAE), Hex(0xA892B6), 1.0f);
+    Ridge(c, 430, 44, 110, 63, Hex(0x6E6496), Hex(0x84779E), 0.9f);
+    Ridge(c, 505, 28, 100, 64, Hex(0x524A78), Hex(0x625884), 0.7f);
+}
+
+void BackgroundCommon(Canvas& c) {
+    // A quiet evening: deep teal sky with stars and a full moon over soft hills.
+    Sky(c, Hex(0x24405E), Hex(0x5E8A98));
+    Rng r(81);
+    for (int i = 0; i < 90; ++i) {
+        Pt at{r.Range(0, 1024), r.Range(0, 300)};
+        c.Fill(Circle(at, r.Range(0.6f, 1.6f)), Rgba{1, 1, 0.92f, 1}, r.Range(0.4f, 0.9f));
+    }
+    Glow(c, {480, 150}, 36, Hex(0xFFF4D8), 0.7f);
+    c.Fill(Circle({470, 142}, 7), Hex(0xF0E2C0), 0.5f);
+    c.Fill(Circle({492, 162}, 5), Hex(0xF0E2C0), 0.5f);
+    Ridge(c, 380, 40, 220, 91, Hex(0x3E6470), Hex(0x4C7480));
+    Ridge(c, 450, 32, 180, 92, Hex(0x2E5060), Hex(0x3A5E6C));
+    Ridge(c, 520, 20, 150, 93, Hex(0x223E4C), Hex(0x2A4856));
+}
+
+// ---- dialog buttons, test marks, hint button
+
+struct DialogButtonArt {
+    const char* name;
+    Rgba colour;
+    const char* zh;  // caption baked into the Chinese picture
+};
+const std::array<DialogButtonArt, 4> kDialogButtons = {{
+    {"done_next", kGreen, "下一課"},
+    {"done_again", kBlue, "再玩一次"},
+    {"done_home", kOrange, "回首頁"},
+    {"done_submit", kGreen, "送出"},
+}};
+
+void DialogButton(Canvas& c, const DialogButtonArt& b, bool zh, bool pressed) {
+    Box box = c.Frame().Inset(6);
+    RaisedPlate(c, box, box.H() * 0.45f, b.colour, pressed);
+    if (!zh) return;
+    const float depth = std::max(3.0f, box.H() * 0.07f);
+    float shift = pressed ? depth * 0.75f : 0;
+    float faceH = box.H() - depth;
+    BakedCaption(c, b.zh, {box.x0 + box.W() * 0.16f, box.y0 + shift + faceH * 0.24f, box.x1 - box.W() * 0.16f,
+                           box.y0 + shift + faceH * 0.76f});
+}
+
+void HintButton(Canvas& c, bool pressed) {
+    Box box = c.Frame().Inset(6);
+    RaisedPlate(c, box, 34, kGold, pressed);
+    // A faint bulb behind the count.
+    Pt at{box.x1 - 34, box.y1 - 44 + (pressed ? 6.0f : 0.0f)};
+    c.Fill(Circle(at, 14), Rgba{1, 1, 1, 1}, 0.35f);
+    c.Fill(RoundRect({at.x - 6, at.y + 12, at.x + 6, at.y + 20}, 2), Rgba{1, 1, 1, 1}, 0.35f);
+}
+
+void Mark(Canvas& c, int kind) {
+    const Pt ctr{64, 64};
+    if (kind == 0) {
+        // Not judged yet: a quiet dashed ring with three dots.
+        for (int i = 0; i < 16; ++i) {
+            float a0 = i * 0.3927f, a1 = a0 + 0.24f;
+            c.Fill(Stroke(Arc(ctr, 50, 50, a0, a1, 4), 3.2f), Hex(0xA8A49A));
+        }
+        for (int i = -1; i <= 1; ++i) c.Fill(Circle(ctr + Pt{i * 18.0f, 0}, 5), Hex(0xA8A49A));
+        return;
+    }
+    const Rgba col = kind == 1 ? kGreen : kRed;
+    c.Shadow(Circle(ctr, 54), 4, {0, 3}, WithAlpha(Hex(0x000000), 0.25f));
+    c.Fill(Circle(ctr, 54), Radial(ctr + Pt{-16, -18}, 80, Shade(col, 0.25f), Shade(col, -0.15f)));
+    c.Fill(Outline(Circle(ctr, 54), 1.2f), Shade(col, -0.4f), 0.6f);
+    // A tick or a cross: the shape tells them apart without the colour.
+    Shape glyph = kind == 1 ? Stroke({{36, 66}, {56, 86}, {94, 44}}, 8.5f)
+                            : Union(Segment({42, 42}, {86, 86}, 8.5f), Segment({86, 42}, {42, 86}, 8.5f));
+    c.Shadow(glyph, 2, {0, 2}, WithAlpha(Hex(0x000000), 0.25f));
+    c.Fill(glyph, Rgba{1, 1, 1, 1});
+    Gloss(c, ctr + Pt{-18, -26}, 18, 8, 0.35f);
+}
+
+// ---- menu, level list, logo
+
+void ThemeButton(Canvas& c, int theme, int face) {
+    const float s = static_cast<float>(c.Width());
+    // A soft ivory plate with the theme's own tile on it.
+    c.Shadow(RoundRect({8, 12, s - 8, s - 4}, s * 0.16f), 5, {0, 3}, WithAlpha(Hex(0x3A2410), 0.25f));
+    c.Fill(RoundRect({8, 8, s - 8, s - 8}, s * 0.16f), Linear({0, 8}, kIvory, {0, s - 8}, kCream));
+    c.Fill(Outline(RoundRect({8, 8, s - 8, s - 8}, s * 0.16f), 0.9f), Hex(0xD8C6A4), 0.8f);
+    TileWithFace(c, {s * 0.5f, s * 0.46f}, s * 0.58f, s * 0.66f, -0.08f, *FaceBitmap(theme, face));
+}
+
+void ColourPlate(Canvas& c, Rgba colour) {
+    Box box = c.Frame().Inset(5);
+    RaisedPlate(c, box, box.H() * 0.32f, colour, false);
+}
+
+void BookIcon(Canvas& c, Pt at, float s) {
+    Shape left = Polygon({at + Pt{-0.46f, -0.30f} * s, at + Pt{-0.02f, -0.22f} * s, at + Pt{-0.02f, 0.34f} * s, at + Pt{-0.46f, 0.26f} * s});
+    Shape right = Polygon({at + Pt{0.46f, -0.30f} * s, at + Pt{0.02f, -0.22f} * s, at + Pt{0.02f, 0.34f} * s, at + Pt{0.46f, 0.26f} * s});
+    c.Fill(left, kIvory);
+    c.Fill(right, Hex(0xEFE6D4));
+    for (int i = 0; i < 3; ++i) {
+        float y = -0.12f + i * 0.13f;
+        c.Fill(Segment(at + Pt{-0.38f, y} * s, at + Pt{-0.1f, y + 0.04f} * s, s * 0.02f), Hex(0xB0A080));
+        c.Fill(Segment(at + Pt{0.38f, y} * s, at + Pt{0.1f, y + 0.04f} * s, s * 0.02f), Hex(0xB0A080));
+    }
+}
+
+void DiceIcon(Canvas& c, Pt at, float s) {
+    Box b{at.x - 0.32f * s, at.y - 0.32f * s, at.x + 0.32f * s, at.y + 0.32f * s};
+    c.Fill(RoundRect({b.x0, b.y0 + s * 0.05f, b.x1, b.y1 + s * 0.05f}, s * 0.12f), Hex(0xD8C8A8));
+    c.Fill(RoundRect(b, s * 0.12f), kIvory);
+    const float d = 0.16f * s;
+    for (Pt o : {Pt{-d, -d}, Pt{d, -d}, Pt{0, 0}, Pt{-d, d}, Pt{d, d}}) c.Fill(Circle(at + o, 0.06f * s), kRed);
+}
+
+void FunctionPlate(Canvas& c, bool dice) {
+    Box box = c.Frame().Inset(5);
+    RaisedPlate(c, box, box.H() * 0.32f, kOrange, false);
+    const float s = box.H() * 0.9f;
+    Pt at{box.x0 + box.H() * 0.66f, box.y0 + box.H() * 0.44f};
+    if (dice) DiceIcon(c, at, s);
+    else BookIcon(c, at, s);
+}
+
+void SelectionGlow(Canvas& c) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const float soft = std::min(w, h) * 0.09f;
+    Box b{soft, soft, w - soft, h - soft};
+    const float r = std::min(w, h) * 0.2f;
+    c.SoftFill(RoundRect(b, r), soft * 0.8f, Solid(Hex(0xFFC24A)), 0.75f);
+    c.Fill(RoundRect(b, r), Linear({0, b.y0}, Hex(0xFFD66E), {0, b.y1}, Hex(0xF29A2E)));
+    c.Fill(Outline(RoundRect(b.Inset(4), r * 0.85f), 1.6f), Hex(0xFFF4C8), 0.9f);
+}
+
+void PrimaryButton(Canvas& c) { RaisedPlate(c, c.Frame().Inset(5), c.Height() * 0.42f, kOrange, false); }
+void SecondaryButton(Canvas& c) { RaisedPlate(c, c.Frame().Inset(5), c.Height() * 0.36f, Hex(0xF6EEDC), false); }
+
+void RoundButton(Canvas& c) {
+    const float s = static_cast<float>(c.Width());
+    const Pt ctr{s * 0.5f, s * 0.47f};
+    c.Shadow(Circle(ctr + Pt{0, 4}, s * 0.43f), 4, {0, 2}, WithAlpha(Hex(0x3A2410), 0.3f));
+    c.Fill(Circle(ctr + Pt{0, 4}, s * 0.43f), Shade(kOrange, -0.3f));
+    c.Fill(Circle(ctr, s * 0.43f), Linear({0, ctr.y - s * 0.43f}, Shade(kOrange, 0.22f), {0, ctr.y + s * 0.43f}, kOrange));
+    Gloss(c, ctr + Pt{-s * 0.1f, -s * 0.2f}, s * 0.2f, s * 0.08f, 0.45f);
+}
+
+void PanelCard(Canvas& c) {
+    Box b = c.Frame().Inset(12);
+    c.Shadow(RoundRect(b, 34), 9, {0, 5}, WithAlpha(Hex(0x3A2410), 0.28f));
+    c.Fill(RoundRect(b, 34), Linear({0, b.y0}, Hex(0xFFFCF4), {0, b.y1}, Hex(0xF5ECD9)));
+    c.Fill(Outline(RoundRect(b.Inset(8), 28), 1.4f), Hex(0xE2CFA8), 0.9f);
+    // Small jade corner knots.
+    for (Pt p : {Pt{b.x0 + 22, b.y0 + 22}, Pt{b.x1 - 22, b.y0 + 22}, Pt{b.x0 + 22, b.y1 - 22}, Pt{b.x1 - 22, b.y1 - 22}})
+        c.Fill(Polygon({p + Pt{0, -5}, p + Pt{5, 0}, p + Pt{0, 5}, p + Pt{-5, 0}}), kJade, 0.7f);
+    c.Grain(0.012f, 5);
+}
+
+void HeaderBar(Canvas& c) {
+    Box b = c.Frame().Inset(6);
+    c.Shadow(RoundRect(b, b.H() * 0.45f), 5, {0, 3}, WithAlpha(Hex(0x3A2410), 0.22f));
+    c.Fill(RoundRect(b, b.H() * 0.45f), Linear({0, b.y0}, Hex(0x34A08A), {0, b.y1}, kJade));
+    c.Fill(Outline(RoundRect(b.Inset(4), b.H() * 0.4f), 1.0f), Hex(0xBFE8DC), 0.5f);
+}
+
+void LessonFace(Canvas& c) {
+    // White-based, so the list's grey tint for locked lessons shows as grey.
+    Box b = c.Frame().Inset(8);
+    c.Shadow(RoundRect(b, 26), 5, {0, 3}, WithAlpha(Hex(0x3A2410), 0.22f));
+    c.Fill(RoundRect(b, 26), Linear({0, b.y0}, Hex(0xFFFFFF), {0, b.y1}, Hex(0xF3EEE4)));
+    c.Fill(Outline(RoundRect(b.Inset(6), 21), 1.2f), Hex(0xE0D2B6), 0.9f);
+    // A little tile in the corner, the game's mark.
+    Box t{b.x1 - 44, b.y0 + 14, b.x1 - 18, b.y0 + 48};
+    c.Fill(RoundRect({t.x0, t.y0 + 3, t.x1, t.y1 + 3}, 5), Hex(0x2E8C78), 0.5f);
+    c.Fill(RoundRect(t, 5), Hex(0xFBF6E9));
+    c.Fill(Outline(RoundRect(t, 5), 0.7f), Hex(0xC8B890));
+    c.Fill(Circle(t.Centre(), 5), kRed, 0.8f);
+}
+
+std::vector<Pt> StarPoints(Pt c, float outer, float inner) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < 10; ++i) {
+        float r = i % 2 ? inner : outer, a = -1.5708f + i * 0.62832f;
+        pts.push_back(c + Pt{std::cos(a), std::sin(a)} * r);
+    }
+    return pts;
+}
+
+void StarPicture(Canvas& c) {
+    const Pt ctr{32, 34};
+    Shape star = Polygon(Smooth(StarPoints(ctr, 29, 13), true, 3));
+    c.Shadow(star, 2, {0, 2}, WithAlpha(Hex(0x5A3A00), 0.35f));
+    c.Fill(star, Hex(0xC98A10));
+    Shape inner = Polygon(Smooth(StarPoints(ctr + Pt{0, -1}, 24, 11), true, 3));
+    c.Fill(inner, Linear({0, 8}, Hex(0xFFE88A), {0, 56}, Hex(0xF5B52A)));
+    Gloss(c, {28, 26}, 6, 3.5f, 0.6f);
+}
+
+void LogoPicture(Canvas& c) {
+    // Three tiles fanned out, one face from three themes.
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    struct Fan {
+        float dx, dy, angle;
+        int theme, face;
+    };
+    constexpr Fan kFan[] = {{-0.27f, 0.05f, -0.22f, 1, 0}, {0.27f, 0.05f, 0.22f, 2, 0}, {0, -0.02f, 0, 0, 31}};
+    for (const Fan& f : kFan)
+        TileWithFace(c, {w * (0.5f + f.dx), h * (0.5f + f.dy)}, h * 0.52f, h * 0.68f, f.angle, *FaceBitmap(f.theme, f.face));
+}
+
+void MenuBackground(Canvas& c) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    c.FillRect(c.Frame(), Linear({0, 0}, Hex(0xFDF6E8), {0, h}, Hex(0xF3DEC4)));
+    c.Fill(Circle({w * 0.5f, h * 0.42f}, w * 0.7f), Radial({w * 0.5f, h * 0.42f}, w * 0.7f, Rgba{1, 1, 1, 0.55f}, Rgba{1, 1, 1, 0}));
+    // Faint bokeh of the game's colours; round shapes survive being stretched to any screen.
+    const Rgba dots[] = {kJade, kOrange, kGold, kRed, kBlue};
+    Rng r(3);
+    for (int i = 0; i < 14; ++i) {
+        Pt at{r.Range(0, w), r.Range(0, h)};
+        float rad = r.Range(w * 0.04f, w * 0.1f);
+        c.SoftFill(Circle(at, rad), rad * 0.3f, Solid(dots[i % 5]), 0.07f);
+    }
+}
+
+// Effect textures: a soft round spark and a soft ring, white so the effect colours them.
+void SparkTexture(Canvas& c) {
+    const Pt ctr{32, 32};
+    c.Fill(Circle(ctr, 30), Radial(ctr, 30, Rgba{1, 1, 1, 1}, Rgba{1, 1, 1, 0}));
+    c.Fill(Polygon(StarPoints(ctr, 30, 4)), Rgba{1, 1, 1, 0.8f});
+}
+void RingTexture(Canvas& c) {
+    const Pt ctr{64, 64};
+    c.SoftFill(Outline(Circle(ctr, 50), 5), 5, Solid({1, 1, 1, 1}), 1);
+}
+
+// ---- the table
+
+struct PictureDef {
+    std::string path;
+    int w, h;
+    std::function<void(Canvas&)> draw;
+};
+
+const std::vector<PictureDef>& Table() {
+    static const std::vector<PictureDef> table = [] {
+        std::vector<PictureDef> t = {
+            {"Main/mainmenu1", 1024, 576, BackgroundEasy},
+            {"Main/mainmenu2", 1024, 576, BackgroundMedium},
+            {"Main/mainmenu3", 1024, 576, BackgroundHard},
+            {"Main/mainmenu4", 1024, 576, BackgroundCommon},
+            {"Final/Answer/AnswerNo", 128, 128, [](Canvas& c) { Mark(c, 0); }},
+            {"Final/done_correct", 128, 128, [](Canvas& c) { Mark(c, 1); }},
+            {"Final/done_wrong", 128, 128, [](Canvas& c) { Mark(c, 2); }},
+            {"Final/pb_hint", 192, 152, [](Canvas& c) { HintButton(c, false); }},
+            {"Final/pb_hint1", 192, 152, [](Canvas& c) { HintButton(c, true); }},
+        };
+        for (const DialogButtonArt& b : kDialogButtons)
+            for (int zh = 0; zh < 2; ++zh)
+                for (int pressed = 0; pressed < 2; ++pressed)
+                    t.push_back({std::string("Final/") + b.name + (zh ? "_zh" : "_en") + (pressed ? "1" : ""), 320, 140,
+                                 [&b, zh, pressed](Canvas& c) { DialogButton(c, b, zh != 0, pressed != 0); }});
+        const std::vector<PictureDef> menu = {
+            {"Menu/Background", 384, 384, MenuBackground},
+            {"Menu/Logo", 384, 264, LogoPicture},
+            {"Menu/Splash", 384, 264, LogoPicture},
+            {"Menu/pb_style_mahjong", 160, 160, [](Canvas& c) { ThemeButton(c, 0, 31); }},
+            {"Menu/pb_style_fruit", 160, 160, [](Canvas& c) { ThemeButton(c, 1, 0); }},
+            {"Menu/pb_style_gm", 160, 160, [](Canvas& c) { ThemeButton(c, 2, 0); }},
+            {"Menu/pb_style_plant", 160, 160, [](Canvas& c) { ThemeButton(c, 3, 0); }},
+            {"Menu/PbEasy", 168, 88, [](Canvas& c) { ColourPlate(c, kGreen); }},
+            {"Menu/PbMedium", 168, 88, [](Canvas& c) { ColourPlate(c, Hex(0xE9A02A)); }},
+            {"Menu/PbExam", 168, 88, [](Canvas& c) { ColourPlate(c, kRed); }},
+            {"Menu/PbLife", 168, 88, [](Canvas& c) { ColourPlate(c, kPlum); }},
+            {"Menu/PbLeson", 352, 88, [](Canvas& c) { FunctionPlate(c, false); }},
+            {"Menu/PbRandom", 352, 88, [](Canvas& c) { FunctionPlate(c, true); }},
+            {"Menu/SelLightStyle", 170, 170, SelectionGlow},
+            {"Menu/SelLightDiff", 196, 104, SelectionGlow},
+            {"Menu/SelLightFun", 368, 104, SelectionGlow},
+            {"Menu/ButtonPrimary", 390, 105, PrimaryButton},
+            {"Menu/ButtonSecondary", 220, 100, SecondaryButton},
+            {"Menu/ButtonRound", 110, 110, RoundButton},
+            {"Menu/Panel", 480, 450, PanelCard},
+            {"Menu/Header", 480, 70, HeaderBar},
+            {"Menu/LessonButton", 300, 170, LessonFace},
+            {"Menu/Star", 64, 64, StarPicture},
+            {"Particles/Textures/Spark", 64, 64, SparkTexture},
+            {"Particles/Textures/Ring", 128, 128, RingTexture},
+            {"App/Icon", 256, 256, [](Canvas& c) { c.DrawImage(AppIconBitmap(c.Width()), c.Frame()); }},
+        };
+        t.insert(t.end(), menu.begin(), menu.end());
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+Bitmap DrawPictureBitmap(const std::string& path) {
+    for (const PictureDef& p : Table()) {
+        if (p.path != path) continue;
+        Canvas c(p.w, p.h);
+        p.draw(c);
+        return c.ToBitmap();
+    }
+    return {};
+}
+
+std::shared_ptr<const Bitmap> PictureBitmap(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<const Bitmap>> made;
+    auto it = made.find(path);
+    if (it != made.end()) return it->second;
+    // The splash is the logo: one copy serves both.
+    if (path == "Menu/Splash") return made[path] = PictureBitmap("Menu/Logo");
+    Bitmap b = DrawPictureBitmap(path);
+    if (b.width == 0) return nullptr;
+    return made[path] = std::make_shared<const Bitmap>(std::move(b));
+}
+
+const std::vector<std::string>& PicturePaths() {
+    static const std::vector<std::string> paths = [] {
+        std::vector<std::string> v;
+        for (const PictureDef& p : Table()) v.push_back(p.path);
+        return v;
+    }();
+    return paths;
+}
+
+Bitmap AppIconBitmap(int px) {
+    // A jade square holding a dot-matrix "L" of little tiles, as the game spells its words.
+    Canvas c(px, px);
+    const float s = static_cast<float>(px);
+    Box b{s * 0.04f, s * 0.04f, s * 0.96f, s * 0.96f};
+    c.Fill(RoundRect(b, s * 0.2f), Linear({0, b.y0}, Hex(0x3AA88E), {0, b.y1}, Hex(0x17665A)));
+    c.Fill(Outline(RoundRect(b.Inset(s * 0.02f), s * 0.18f), std::max(0.6f, s * 0.006f)), Hex(0xBFEBDD), 0.5f);
+    static constexpr const char* kL[5] = {"x..", "x..", "x..", "x..", "xxx"};
+    static const Rgba kDots[] = {Hex(0xD9483B), Hex(0xF5BE3C), Hex(0x3C82E0), Hex(0x3DAE6E), Hex(0x9C5A8E)};
+    const float cell = s * 0.15f, x0 = s * 0.5f - cell * 1.5f, y0 = s * 0.5f - cell * 2.5f + s * 0.01f;
+    int k = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (kL[row][col] != 'x') continue;
+            Box t{x0 + col * cell + cell * 0.06f, y0 + row * cell + cell * 0.04f, x0 + (col + 1) * cell - cell * 0.06f,
+                  y0 + (row + 1) * cell - cell * 0.1f};
+            c.Fill(RoundRect({t.x0, t.y0 + cell * 0.08f, t.x1, t.y1 + cell * 0.08f}, cell * 0.18f), Hex(0x0E4A40), 0.8f);
+            c.Fill(RoundRect(t, cell * 0.18f), Linear({0, t.y0}, Hex(0xFFFCF2), {0, t.y1}, Hex(0xEDE2C8)));
+            c.Fill(Circle(t.Centre(), cell * 0.2f), kDots[k++ % 5]);
+        }
+    return c.ToBitmap();
+}
+
+}  // namespace lexi

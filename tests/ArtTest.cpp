@@ -1,0 +1,223 @@
+// Generated art: faces that cannot be mistaken for one another, pictures that are never
+// blank, plain colours that stay apart for colour-blind players, drawing that repeats
+// exactly, and registrations that answer before the placeholder art.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "art/Art.h"
+#include "art/Faces.h"
+#include "art/Fonts.h"
+#include "art/GeneratedArt.h"
+#include "art/Pictures.h"
+#include "art/Vision.h"
+#include "layout/Themes.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+using namespace lexi;
+
+namespace {
+
+// A picture averaged down to n x n cells of straight colour (alpha weighs the colour, and a
+// clear pixel counts as black, so shape shows even where colours agree).
+std::vector<float> Cells(const Bitmap& b, int n, bool lumaOnly = false) {
+    std::vector<float> sum(static_cast<size_t>(n) * n * 3, 0.0f), count(static_cast<size_t>(n) * n, 0.0f);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const size_t cell = static_cast<size_t>(y * n / b.height) * n + static_cast<size_t>(x * n / b.width);
+            const uint8_t* p = &b.rgba[(static_cast<size_t>(y) * b.width + x) * 4];
+            for (int k = 0; k < 3; ++k) sum[cell * 3 + k] += p[k] * (p[3] / 255.0f);
+            count[cell] += 1;
+        }
+    for (size_t c = 0; c < count.size(); ++c) {
+        for (int k = 0; k < 3; ++k) sum[c * 3 + k] /= std::max(1.0f, count[c]);
+        if (lumaOnly) {
+            float l = 0.2126f * sum[c * 3] + 0.7152f * sum[c * 3 + 1] + 0.0722f * sum[c * 3 + 2];
+            sum[c * 3] = sum[c * 3 + 1] = sum[c * 3 + 2] = l;
+        }
+    }
+    return sum;
+}
+
+// Cells of two downscaled pictures that differ by more than `level` (of 255; an eighth of
+// the full range unless told).
+int CellsApart(const std::vector<float>& a, const std::vector<float>& b, float level = 32) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); i += 3) {
+        float m = 0;
+        for (int k = 0; k < 3; ++k) m = std::max(m, std::abs(a[i + k] - b[i + k]));
+        if (m > level) ++n;
+    }
+    return n;
+}
+
+// Two faces read as different when at least 2% of a 16 x 16 reduction clearly differs; a
+// copy, a recolour of the same stroke or a lone changed dot stays below that.
+constexpr int kGrid = 16;
+constexpr int kMinCellsApart = 5;
+
+void ExpectAllApart(const std::vector<Bitmap>& faces, const std::string& what, bool lumaOnly = false, int grid = kGrid,
+                    float level = 32) {
+    std::vector<std::vector<float>> cells;
+    for (const Bitmap& f : faces) cells.push_back(Cells(f, grid, lumaOnly));
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = i + 1; j < cells.size(); ++j)
+            EXPECT_GE(CellsApart(cells[i], cells[j], level), kMinCellsApart) << what << ": faces " << i << " and " << j;
+}
+
+// Blank: one colour all over (or nothing visible at all).
+bool Blank(const Bitmap& b) {
+    if (b.width <= 0 || b.height <= 0 || b.rgba.size() != static_cast<size_t>(b.width) * b.height * 4) return true;
+    std::set<uint32_t> colours;
+    bool visible = false;
+    for (size_t i = 0; i < b.rgba.size() && colours.size() < 16; i += 4) {
+        // Quantised, so grain alone does not count as content.
+        colours.insert(static_cast<uint32_t>(b.rgba[i] >> 4) << 12 | static_cast<uint32_t>(b.rgba[i + 1] >> 4) << 8 |
+                       static_cast<uint32_t>(b.rgba[i + 2] >> 4) << 4 | static_cast<uint32_t>(b.rgba[i + 3] >> 4));
+        visible = visible || b.rgba[i + 3] > 0;
+    }
+    return !visible || colours.size() < 3;
+}
+
+}  // namespace
+
+TEST(ArtFaces, NoTwoFacesOfAThemeLookAlike) {
+    for (const ThemeInfo& theme : kThemes) {
+        std::vector<Bitmap> faces;
+        for (int i = 0; i < kFaceTypeCount; ++i) faces.push_back(*FaceBitmap(theme.number, i));
+        ExpectAllApart(faces, std::string(theme.name));
+    }
+}
+
+TEST(ArtFaces, GemsDifferInLightnessNotOnlyInColour) {
+    std::vector<Bitmap> gems;
+    for (int i = 0; i < kFaceTypeCount; ++i) gems.push_back(*FaceBitmap(2, i));
+    ExpectAllApart(gems, "Gem in grey", true);
+}
+
+TEST(ArtFaces, WithoutFontsEveryFaceIsStillDrawnAndDistinct) {
+    // Mahjong characters and honours need a CJK font, fruit and plants the emoji font.
+    Log::Get().SetEcho(false);
+    art::SetFontsDisabled(true);
+    for (int theme : {0, 1, 3}) {
+        std::vector<Bitmap> faces;
+        for (int i = 0; i < kFaceTypeCount; ++i) faces.push_back(DrawFaceBitmap(theme, i));
+        for (const Bitmap& f : faces) EXPECT_FALSE(Blank(f));
+        ExpectAllApart(faces, "theme " + std::to_string(theme) + " without fonts");
+    }
+    art::SetFontsDisabled(false);
+}
+
+TEST(ArtFaces, SizeSharingAndUnlistedThemes) {
+    for (const ThemeInfo& theme : kThemes)
+        for (int i = 0; i < kFaceTypeCount; ++i) {
+            auto f = FaceBitmap(theme.number, i);
+            ASSERT_TRUE(f);
+            EXPECT_EQ(f->width, FacePictureSize());
+            EXPECT_EQ(f->height, FacePictureSize());
+            EXPECT_EQ(f, FaceBitmap(theme.number, i)) << "drawn once, then shared";
+        }
+    // A theme number nobody lists shows the Mahjong faces; indices past the 34 have none.
+    EXPECT_EQ(FaceBitmap(7, 27), FaceBitmap(0, 27));
+    EXPECT_EQ(FaceBitmap(-1, 0), FaceBitmap(0, 0));
+    EXPECT_EQ(FaceBitmap(0, 34), nullptr);
+    EXPECT_EQ(FaceBitmap(2, -1), nullptr);
+}
+
+TEST(ArtPictures, NothingGeneratedIsBlank) {
+    for (const ThemeInfo& theme : kThemes)
+        for (int i = 0; i < kFaceTypeCount; ++i) EXPECT_FALSE(Blank(*FaceBitmap(theme.number, i))) << theme.name << " " << i;
+    for (int c = 0; c < kLetterColourCount; ++c) EXPECT_FALSE(Blank(*PlainBitmap(c))) << "plain " << c;
+    EXPECT_FALSE(Blank(*BodyBitmap()));
+    for (const std::string& path : PicturePaths()) {
+        auto pic = PictureBitmap(path);
+        ASSERT_TRUE(pic) << path;
+        EXPECT_FALSE(Blank(*pic)) << path;
+    }
+    for (int px : {16, 32, 48, 256}) {
+        Bitmap icon = AppIconBitmap(px);
+        EXPECT_EQ(icon.width, px);
+        EXPECT_FALSE(Blank(icon)) << "icon " << px;
+    }
+    EXPECT_EQ(PictureBitmap("Final/done_nothing"), nullptr);
+    EXPECT_EQ(DrawPictureBitmap("Menu/").width, 0);
+}
+
+TEST(ArtPictures, PressedButtonsDifferFromTheirNormalPictures) {
+    for (const char* name : {"done_next_zh", "done_again_zh", "done_home_zh", "done_submit_zh", "done_next_en", "pb_hint"}) {
+        const std::string path = std::string("Final/") + name;
+        auto normal = PictureBitmap(path), pressed = PictureBitmap(path + "1");
+        ASSERT_TRUE(normal && pressed) << path;
+        EXPECT_GE(CellsApart(Cells(*normal, kGrid), Cells(*pressed, kGrid)), kMinCellsApart) << path;
+    }
+    // The Chinese pictures carry their caption; the English ones leave it to the scene's text.
+    EXPECT_GE(CellsApart(Cells(*PictureBitmap("Final/done_next_zh"), kGrid), Cells(*PictureBitmap("Final/done_next_en"), kGrid)),
+              kMinCellsApart);
+}
+
+TEST(ArtPictures, DrawingRepeatsExactly) {
+    for (auto [theme, face] : {std::pair{0, 0}, {1, 7}, {2, 33}, {3, 26}, {4, 15}})
+        EXPECT_EQ(DrawFaceBitmap(theme, face).rgba, FaceBitmap(theme, face)->rgba) << theme << "/" << face;
+    for (const char* path : {"Main/mainmenu3", "Final/done_again_zh1", "Menu/Logo"})
+        EXPECT_EQ(DrawPictureBitmap(path).rgba, PictureBitmap(path)->rgba) << path;
+}
+
+TEST(ArtTiles, PlainColoursStayApartForEveryKindOfColourVision) {
+    // Measured on the colours alone; the patterns come on top as a second cue.
+    for (art::Vision v : art::kVisions)
+        for (int a = 0; a < kLetterColourCount; ++a)
+            for (int b = a + 1; b < kLetterColourCount; ++b) {
+                float ca[4], cb[4], sa[3], sb[3];
+                PlainColour(a, ca);
+                PlainColour(b, cb);
+                art::SimulateVision(v, ca, sa);
+                art::SimulateVision(v, cb, sb);
+                EXPECT_GE(art::DeltaE(sa, sb), 10.0f) << "colours " << a << " and " << b << " in vision " << static_cast<int>(v);
+            }
+    // Patterns are faint, fine and repeat, so they are compared pixel by pixel at their own
+    // contrast (a quarter of the range at most).
+    std::vector<Bitmap> patterns;
+    for (int c = 0; c < kLetterColourCount; ++c) patterns.push_back(*PlainBitmap(c));
+    ExpectAllApart(patterns, "plain patterns", false, patterns[0].width, 16);
+}
+
+TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
+    Log::Get().SetEcho(false);
+    Resources res;
+    RegisterArt(res);
+    auto face = res.Load<Material>("CellMaterials/Fruit/frb_pepino");
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->path, "CellMaterials/Fruit/frb_pepino");
+    EXPECT_EQ(face->image, FaceBitmap(1, 27));
+    EXPECT_EQ(face->color[0], 1.0f) << "the renderer multiplies colour by picture";
+    EXPECT_EQ(res.Load<Material>("CellMaterials/Fruit/frb_pepino"), face) << "one shared material per path";
+
+    auto plain = res.Load<Material>(PlainMaterialPath(4));
+    ASSERT_TRUE(plain);
+    float rgba[4];
+    PlainColour(4, rgba);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(plain->color[i], rgba[i]);
+    EXPECT_EQ(plain->image, PlainBitmap(4));
+    EXPECT_EQ(res.Load<Material>(std::string(kBodyMaterialPath))->image, BodyBitmap());
+
+    for (const std::string& path : GeneratedMaterialPaths()) EXPECT_TRUE(res.Load<Material>(path)) << path;
+    auto highlight = res.Load<Material>(kHighlightLookPath);
+    ASSERT_TRUE(highlight);
+    EXPECT_EQ(highlight->image, nullptr);
+    EXPECT_LT(highlight->color[3], 1.0f) << "the renderer glows a shell only for a translucent colour";
+
+    for (const std::string& path : PicturePaths()) {
+        auto sprite = res.Load<Sprite>(path);
+        ASSERT_TRUE(sprite) << path;
+        EXPECT_EQ(sprite->image, PictureBitmap(path)) << path;
+    }
+    Log::Get().ClearCaptured();
+    EXPECT_EQ(res.Load<Material>("CellMaterials/Oracle/Orpng_c99"), nullptr);
+    EXPECT_EQ(res.Load<Sprite>("Final/nothing_here"), nullptr);
+    EXPECT_EQ(Log::Get().TakeCaptured().size(), 2u) << "one line per missing picture";
+}
