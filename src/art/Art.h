@@ -7,7 +7,7 @@ class Resources;
 
 // Tile, highlight and hint templates, face and colour materials, intro paths, the match effect.
 void RegisterBoardArt(Resources& res);
-// Play-scene pictures, sounds and the final effect.
+// Play-scene sounds and the final effect.
 void RegisterPlayArt(Resources& res);
 // Menu, level list and splash pictures.
 void RegisterMenuArt(Resources& res);

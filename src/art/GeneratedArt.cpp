@@ -73,8 +73,11 @@ std::shared_ptr<Sprite> PictureSprite(const std::string& path) {
 void RegisterGeneratedArt(Resources& res) {
     res.RegisterFactory<Material>("CellMaterials/", CellMaterial);
     res.RegisterFactory<Material>("MjCube/Looks/", LookMaterial);
-    for (const char* prefix : {"Main/", "Final/", "Menu/", "Particles/Textures/", "App/"})
-        res.RegisterFactory<Sprite>(prefix, PictureSprite);
+    for (const char* prefix : {"Main/", "Final/", "Particles/Textures/", "App/"}) RegisterGeneratedPictures(res, prefix);
+}
+
+void RegisterGeneratedPictures(Resources& res, const std::string& prefix) {
+    res.RegisterFactory<Sprite>(prefix, PictureSprite);
 }
 
 std::vector<std::string> GeneratedMaterialPaths() {

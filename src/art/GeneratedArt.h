@@ -1,8 +1,9 @@
 #pragma once
 // Registers the generated art with the engine's resources: face, plain and body materials
 // under "CellMaterials/", the highlight and hint looks under "MjCube/Looks/", and the
-// pictures under "Main/", "Final/", "Menu/", "Particles/Textures/" and "App/". Everything is
-// made on first use (a theme's faces when its first board asks for them) and shared.
+// pictures under "Main/", "Final/", "Particles/Textures/" and "App/" (the "Menu/" pictures
+// come through RegisterMenuArt). Everything is made on first use (a theme's faces when its
+// first board asks for them) and shared.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace lexi {
 class Resources;
 
 void RegisterGeneratedArt(Resources& res);
+// The generated pictures whose paths start with prefix.
+void RegisterGeneratedPictures(Resources& res, const std::string& prefix);
 
 // Material paths the generated art answers (faces of every theme, plain colours, body, looks).
 std::vector<std::string> GeneratedMaterialPaths();

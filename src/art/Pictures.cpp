@@ -198,12 +198,8 @@ void DialogButton(Canvas& c, const DialogButtonArt& b, bool zh, bool pressed) {
 }
 
 void HintButton(Canvas& c, bool pressed) {
-    Box box = c.Frame().Inset(6);
-    RaisedPlate(c, box, 34, kGold, pressed);
-    // A faint bulb behind the count.
-    Pt at{box.x1 - 34, box.y1 - 44 + (pressed ? 6.0f : 0.0f)};
-    c.Fill(Circle(at, 14), Rgba{1, 1, 1, 1}, 0.35f);
-    c.Fill(RoundRect({at.x - 6, at.y + 12, at.x + 6, at.y + 20}, 2), Rgba{1, 1, 1, 1}, 0.35f);
+    // The scene writes "Hint" and the count on it, so the face stays plain.
+    RaisedPlate(c, c.Frame().Inset(6), 34, kGold, pressed);
 }
 
 void Mark(Canvas& c, int kind) {
