@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fstream>
+#include <sstream>
+
 #include "BoardFixture.h"
+#include "scenes/Game.h"
+#include "state/WordList.h"
 
 using namespace lexi;
 using namespace lexi::test;
@@ -27,7 +32,7 @@ struct Outcome {
     bool usedFallback = false;
     int mostRounds = 0;
     double seconds = 0;     // game time from Start0 to FinalFlag
-    double longestWait = 0; // longest time the active letter offered no pair
+    double longestWait = 0; // longest gap between two pairs of one letter
 };
 
 Outcome Solve(const std::string& word, unsigned seed) {
@@ -38,10 +43,11 @@ Outcome Solve(const std::string& word, unsigned seed) {
     Outcome out;
     const double start = rig.engine.time();
     if (!rig.RunUntilPlayable(60)) return out;
-    double waitingSince = -1;
+    double lastPair = 0;
+    int lastLetter = -1;
     const int maxFrames = 60 * 60 * 20;  // twenty minutes of play
     for (int frame = 0; frame < maxFrames && !st.FinalFlag; ++frame) {
-        if (st.CardAmount == 0 || st.BusyTime > 0 || b.MaskCanbeSelectTime > 0 || st.RepTime > 0) {
+        if (st.CardAmount == 0 || st.BusyTime > 0 || b.MaskCanbeSelectTime > 0) {
             rig.Steps(1);
             continue;
         }
@@ -64,11 +70,12 @@ Outcome Solve(const std::string& word, unsigned seed) {
                     rig.TapCell(free[j]);
                     tapped = true;
                 }
+        // The longest gap between two pairs of one letter: how long the board kept the player
+        // waiting for a move (input lock and reshuffle included).
         if (tapped) {
-            if (waitingSince >= 0) out.longestWait = std::max(out.longestWait, rig.engine.time() - waitingSince);
-            waitingSince = -1;
-        } else if (waitingSince < 0) {
-            waitingSince = rig.engine.time();
+            if (lastLetter == active) out.longestWait = std::max(out.longestWait, rig.engine.time() - lastPair);
+            lastPair = rig.engine.time();
+            lastLetter = active;
         }
         rig.Steps(1);
     }
@@ -82,28 +89,52 @@ Outcome Solve(const std::string& word, unsigned seed) {
     return out;
 }
 
+struct Tally {
+    int boards = 0, cleared = 0, fallback = 0, mostRounds = 0;
+    double longestWait = 0, slowest = 0;
+    void Add(const std::string& word, unsigned seed) {
+        Outcome o = Solve(word, seed);
+        ++boards;
+        cleared += o.cleared;
+        fallback += o.usedFallback;
+        mostRounds = std::max(mostRounds, o.mostRounds);
+        longestWait = std::max(longestWait, o.longestWait);
+        slowest = std::max(slowest, o.seconds);
+        EXPECT_TRUE(o.cleared) << word << " seed " << seed;
+    }
+    void Print(const char* what) const {
+        std::printf("solver (%s): %d boards, %d cleared, %d stuck, %d needed the %d-round fallback, most rounds %d, "
+                    "longest wait for a pair %.2f s, slowest board %.1f s\n",
+                    what, boards, cleared, boards - cleared, fallback, MakeCube::kReshuffleRounds, mostRounds,
+                    longestWait, slowest);
+    }
+};
+
 }  // namespace
 
 TEST(BoardSolver, EveryFixtureWordIsCleared) {
     unsigned seeds = 3;
     if (const char* env = std::getenv("LEXI_SOLVER_SEEDS")) seeds = static_cast<unsigned>(std::max(1, std::atoi(env)));
-    int boards = 0, cleared = 0, fallback = 0, mostRounds = 0;
-    double longestWait = 0, slowest = 0;
+    Tally t;
     for (unsigned seed = 1; seed <= seeds; ++seed)
-        for (const char* word : kWords) {
-            Outcome o = Solve(word, seed);
-            ++boards;
-            cleared += o.cleared;
-            fallback += o.usedFallback;
-            mostRounds = std::max(mostRounds, o.mostRounds);
-            longestWait = std::max(longestWait, o.longestWait);
-            slowest = std::max(slowest, o.seconds);
-            EXPECT_TRUE(o.cleared) << word << " seed " << seed;
-        }
-    std::printf("solver: %d boards, %d cleared, %d stuck, %d needed the %d-round fallback, most rounds %d, "
-                "longest wait for a pair %.2f s, slowest board %.1f s\n",
-                boards, cleared, boards - cleared, fallback, MakeCube::kReshuffleRounds, mostRounds, longestWait, slowest);
-    RecordProperty("boards", boards);
-    RecordProperty("stuck", boards - cleared);
-    RecordProperty("fallback", fallback);
+        for (const char* word : kWords) t.Add(word, seed);
+    t.Print("fixture");
+    RecordProperty("boards", t.boards);
+    RecordProperty("stuck", t.boards - t.cleared);
+    RecordProperty("fallback", t.fallback);
+}
+
+// Every word of the shipped lists, once each, when LEXI_SOLVER_LISTS is set (a long run).
+TEST(BoardSolver, EveryListWordIsClearedOnRequest) {
+    if (!std::getenv("LEXI_SOLVER_LISTS")) GTEST_SKIP() << "set LEXI_SOLVER_LISTS to play every list word";
+    Tally t;
+    unsigned seed = 1;
+    for (int diff = 0; diff < 4; ++diff) {
+        std::ifstream in(Game::DefaultAssetsDir() + "/" + WordListResource(diff) + ".txt", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const WordRecord& r : ParseWordList(text.str())) t.Add(r.word, seed++);
+    }
+    t.Print("word lists");
+    EXPECT_GT(t.boards, 0);
 }

@@ -136,7 +136,7 @@ public:
     int ActiveLetter() const { return SeledMastId < 0 ? 0 : SeledMastId; }
     MakeCubeStatics& Statics() const;
 
-    // ---- Grid (Part of the board's model; sizes fixed, created at start-up)
+    // ---- Grid (fixed sizes, created with the component)
     CellGrid<int> childCubeObjLoc;
     CellGrid<int> childCubeObjIdx;
     CellGrid<int> childCubeObjMast;
