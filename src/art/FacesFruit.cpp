@@ -394,7 +394,7 @@ void DrawFruitFace(Canvas& c, int face) {
         return;
     }
     GroundShadow(c, {64, 112}, 36, 4, 0.12f);
-    if (!DrawEmoji(c, f.emoji, {10, 10, 118, 114})) DrawFallbackFace(c, 1, face);
+    if (!DrawEmoji(c, f.emoji, {7, 7, 121, 117})) DrawFallbackFace(c, 1, face);
 }
 
 }  // namespace lexi::art

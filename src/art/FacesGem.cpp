@@ -202,7 +202,7 @@ void DrawGem(Canvas& c, int face, Box box) {
 
 void DrawGemFace(Canvas& c, int face) {
     IvoryGround(c, 300u + static_cast<uint32_t>(face));
-    DrawGem(c, face, {20, 18, 108, 106});
+    DrawGem(c, face, {15, 13, 113, 111});
 }
 
 }  // namespace lexi::art

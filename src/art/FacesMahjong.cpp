@@ -18,10 +18,13 @@ const Rgba kBlue = Hex(0x1D4E9E);
 constexpr std::array<const char*, 9> kNumerals = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
 constexpr std::array<const char*, 7> kHonours = {"東", "南", "西", "北", "中", "發", ""};
 
-// Glyphs printed with a faint raised edge, as if pressed into the tile and inked.
-bool Glyph(Canvas& c, const char* text, Box box, Rgba colour) {
+// Glyphs printed with a faint raised edge, as if pressed into the tile and inked; either
+// fitted to a box or, for the numerals, at one size for all.
+bool Glyph(Canvas& c, const char* text, Box box, Rgba colour, float fixedSize = 0) {
     Mask m(c.Width(), c.Height());
-    if (!FitTextMask(m, Font::SerifBold, text, box)) return false;
+    bool ok = fixedSize > 0 ? CentreTextMask(m, Font::SerifBold, text, fixedSize, box.Centre())
+                            : FitTextMask(m, Font::SerifBold, text, box);
+    if (!ok) return false;
     c.FillMask(m, Solid(colour));
     Mask relief = m.Relief(1.2f);
     c.Light(relief, 0.35f, Shade(colour, 0.5f), Shade(colour, -0.6f));
@@ -67,7 +70,7 @@ void BigPin(Canvas& c) {
 
 // One bamboo stick centred at `at`, length len, turned by angle (radians).
 void Stick(Canvas& c, Pt at, float len, Rgba col, float angle = 0) {
-    const float hw = 4.6f;
+    const float hw = 5.4f;
     Pt dir{std::sin(angle), -std::cos(angle)};
     Pt a = at - dir * (len * 0.5f - hw), b = at + dir * (len * 0.5f - hw);
     Pt side{-dir.y, dir.x};
@@ -177,7 +180,7 @@ void DrawMahjongFace(Canvas& c, int face) {
     const int suit = face / 9, rank = face % 9;
     if (suit == 0) {
         // Characters: the numeral in ink over 萬 in red.
-        bool ok = Glyph(c, kNumerals[static_cast<size_t>(rank)], {24, 12, 104, 56}, kInk) &&
+        bool ok = Glyph(c, kNumerals[static_cast<size_t>(rank)], {24, 12, 104, 58}, kInk, 54) &&
                   Glyph(c, "萬", {26, 62, 102, 116}, kRed);
         if (!ok) DrawFallbackFace(c, 0, face);
         return;

@@ -120,12 +120,13 @@ void LilyOfTheValley(Canvas& c) {
         Pt on = arch[static_cast<size_t>(8 + i * 2.4f)];
         Pt bell = on + Pt{0, 12.0f - i};
         c.Fill(Segment(on, bell + Pt{0, -5}, 0.7f), Hex(0x5E8A3A));
-        float r = 7.5f - i * 0.6f;
+        float r = 9.0f - i * 0.7f;
         Shape b = Polygon(Smooth({bell + Pt{0, -r}, bell + Pt{r, -r * 0.1f}, bell + Pt{r * 1.15f, r * 0.8f},
                                   bell + Pt{0, r * 0.55f}, bell + Pt{-r * 1.15f, r * 0.8f}, bell + Pt{-r, -r * 0.1f}},
                                  true));
-        c.Fill(b, Radial(bell + Pt{-2, -3}, r * 2, Hex(0xFFFFFF), Hex(0xC8D6C0)));
-        c.Fill(Outline(b, 0.5f), Hex(0x7A9A72), 0.8f);
+        c.Shadow(b, 1.5f, {0.5f, 1.5f}, WithAlpha(Hex(0x2A4A20), 0.35f));
+        c.Fill(b, Radial(bell + Pt{-2, -3}, r * 2, Hex(0xFFFFFF), Hex(0xB8CCB0)));
+        c.Fill(Outline(b, 0.7f), Hex(0x5E7E56), 0.9f);
     }
 }
 
@@ -215,7 +216,7 @@ void DrawPlantFace(Canvas& c, int face) {
         return;
     }
     GroundShadow(c, {64, 112}, 36, 4, 0.12f);
-    if (!DrawEmoji(c, p.emoji, {10, 10, 118, 114})) DrawFallbackFace(c, 3, face);
+    if (!DrawEmoji(c, p.emoji, {7, 7, 121, 117})) DrawFallbackFace(c, 3, face);
 }
 
 }  // namespace lexi::art

@@ -198,6 +198,21 @@ bool FitTextMask(Mask& mask, Font f, std::string_view utf8, Box box, Align align
     return true;
 }
 
+bool CentreTextMask(Mask& mask, Font f, std::string_view utf8, float pixelSize, Pt centre) {
+    Ink ink;
+    if (!RenderLine(f, utf8, pixelSize, ink)) return false;
+    const int ox = static_cast<int>(std::lround(centre.x - ink.mask.Width() * 0.5f));
+    const int oy = static_cast<int>(std::lround(centre.y - ink.mask.Height() * 0.5f));
+    for (int y = 0; y < ink.mask.Height(); ++y)
+        for (int x = 0; x < ink.mask.Width(); ++x) {
+            int mx = x + ox, my = y + oy;
+            if (mx < 0 || my < 0 || mx >= mask.Width() || my >= mask.Height()) continue;
+            float& d = mask.Ref(mx, my);
+            d = std::max(d, ink.mask.At(x, y));
+        }
+    return true;
+}
+
 bool FitText(Canvas& c, Font f, std::string_view utf8, Box box, const Paint& paint, Align align) {
     // A mask the size of the box keeps big canvases cheap.
     const int ox = static_cast<int>(std::floor(box.x0)) - 2, oy = static_cast<int>(std::floor(box.y0)) - 2;

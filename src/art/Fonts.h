@@ -28,6 +28,9 @@ enum class Align { Centre, Left };
 // mask. False when nothing could be set.
 bool FitTextMask(Mask& mask, Font f, std::string_view utf8, Box box, Align align = Align::Centre);
 bool FitText(Canvas& c, Font f, std::string_view utf8, Box box, const Paint& paint, Align align = Align::Centre);
+// Sets the text at a fixed size with its ink centred on a point (glyphs of one set then
+// keep one size, whatever their shape).
+bool CentreTextMask(Mask& mask, Font f, std::string_view utf8, float pixelSize, Pt centre);
 
 // The colour emoji of a code point as a straight-alpha bitmap (136x128), or null.
 std::shared_ptr<const Bitmap> Emoji(char32_t codePoint);

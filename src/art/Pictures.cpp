@@ -316,12 +316,6 @@ void LessonFace(Canvas& c) {
     c.Shadow(RoundRect(b, 26), 5, {0, 3}, WithAlpha(Hex(0x3A2410), 0.22f));
     c.Fill(RoundRect(b, 26), Linear({0, b.y0}, Hex(0xFFFFFF), {0, b.y1}, Hex(0xF3EEE4)));
     c.Fill(Outline(RoundRect(b.Inset(6), 21), 1.2f), Hex(0xE0D2B6), 0.9f);
-    // A little tile in the corner, the game's mark.
-    Box t{b.x1 - 44, b.y0 + 14, b.x1 - 18, b.y0 + 48};
-    c.Fill(RoundRect({t.x0, t.y0 + 3, t.x1, t.y1 + 3}, 5), Hex(0x2E8C78), 0.5f);
-    c.Fill(RoundRect(t, 5), Hex(0xFBF6E9));
-    c.Fill(Outline(RoundRect(t, 5), 0.7f), Hex(0xC8B890));
-    c.Fill(Circle(t.Centre(), 5), kRed, 0.8f);
 }
 
 std::vector<Pt> StarPoints(Pt c, float outer, float inner) {
@@ -356,17 +350,13 @@ void LogoPicture(Canvas& c) {
 }
 
 void MenuBackground(Canvas& c) {
+    // Stretched to whatever shape the screen has, so only smooth light: a warm wash, a bright
+    // middle and a faint jade tint at the foot.
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
     c.FillRect(c.Frame(), Linear({0, 0}, Hex(0xFDF6E8), {0, h}, Hex(0xF3DEC4)));
-    c.Fill(Circle({w * 0.5f, h * 0.42f}, w * 0.7f), Radial({w * 0.5f, h * 0.42f}, w * 0.7f, Rgba{1, 1, 1, 0.55f}, Rgba{1, 1, 1, 0}));
-    // Faint bokeh of the game's colours; round shapes survive being stretched to any screen.
-    const Rgba dots[] = {kJade, kOrange, kGold, kRed, kBlue};
-    Rng r(3);
-    for (int i = 0; i < 14; ++i) {
-        Pt at{r.Range(0, w), r.Range(0, h)};
-        float rad = r.Range(w * 0.04f, w * 0.1f);
-        c.SoftFill(Circle(at, rad), rad * 0.3f, Solid(dots[i % 5]), 0.07f);
-    }
+    c.Fill(Circle({w * 0.5f, h * 0.42f}, w * 0.75f), Radial({w * 0.5f, h * 0.42f}, w * 0.75f, Rgba{1, 1, 1, 0.6f}, Rgba{1, 1, 1, 0}));
+    c.FillRect({0, h * 0.7f, w, h}, Linear({0, h * 0.7f}, WithAlpha(kJade, 0), {0, h}, WithAlpha(kJade, 0.1f)));
+    c.Grain(0.01f, 9);
 }
 
 // Effect textures: a soft round spark and a soft ring, white so the effect colours them.
