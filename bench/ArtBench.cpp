@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "art/Faces.h"
+#include "art/Pictures.h"
 #include "platform/Log.h"
 
 using namespace lexi;
@@ -19,3 +20,33 @@ static void BM_DrawThemeFaces(benchmark::State& st) {
     st.counters["KiB"] = static_cast<double>(bytes) / 1024.0;
 }
 BENCHMARK(BM_DrawThemeFaces)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Every picture of the menus, dialogs, test and backgrounds drawn afresh, and what they weigh.
+static void BM_DrawAllPictures(benchmark::State& st) {
+    Log::Get().SetEcho(false);
+    size_t bytes = 0;
+    for (auto _ : st) {
+        bytes = 0;
+        for (const std::string& path : PicturePaths()) bytes += DrawPictureBitmap(path).rgba.size();
+    }
+    st.counters["pictures"] = static_cast<double>(PicturePaths().size());
+    st.counters["KiB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_DrawAllPictures)->Unit(benchmark::kMillisecond);
+
+// What a first play scene asks for beyond the faces: one background, the dialog, test and
+// hint buttons of one language, the marks, the plain looks and the body.
+static void BM_FirstPlaySceneArt(benchmark::State& st) {
+    Log::Get().SetEcho(false);
+    const char* paths[] = {"Main/mainmenu1", "Main/mainmenu2", "Final/pb_hint", "Final/pb_hint1", "Final/Answer/AnswerNo",
+                           "Final/done_correct", "Final/done_wrong", "Final/done_next_en", "Final/done_next_en1",
+                           "Final/done_again_en", "Final/done_again_en1", "Final/done_home_en", "Final/done_home_en1",
+                           "Final/done_submit_en", "Final/done_submit_en1"};
+    size_t bytes = 0;
+    for (auto _ : st) {
+        bytes = 0;
+        for (const char* p : paths) bytes += DrawPictureBitmap(p).rgba.size();
+    }
+    st.counters["KiB"] = static_cast<double>(bytes + 12 * PlainBitmap(0)->rgba.size() + BodyBitmap()->rgba.size()) / 1024.0;
+}
+BENCHMARK(BM_FirstPlaySceneArt)->Unit(benchmark::kMillisecond);

@@ -84,7 +84,7 @@ std::vector<GlyphStroke> Parse(std::string_view text, Pt origin, float scale) {
         }
         GlyphStroke s;
         s.dot = pts.size() == 1;
-        s.pts = loop ? Smooth(pts, true) : smooth ? Smooth(pts, false) : pts;
+        s.pts = loop ? Smooth(pts, true, 6) : smooth ? Smooth(pts, false, 6) : pts;
         if (!s.pts.empty()) out.push_back(std::move(s));
         if (bar == std::string_view::npos) break;
         start = bar + 1;

@@ -152,20 +152,29 @@ Shape RoundRect(Box b, float radius) {
 
 Shape Polygon(std::vector<Pt> pts) {
     Box b = BoundsOf(pts, 0);
-    return Shape(b, [pts = std::move(pts)](Pt p) {
-        const size_t n = pts.size();
-        if (n < 3) return kBig;
-        float d = Dot(p - pts[0], p - pts[0]);
-        float s = 1;
-        for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
-            Pt e = pts[j] - pts[i], wv = p - pts[i];
-            float ee = Dot(e, e);
-            Pt bv = wv - e * (ee > 0 ? std::clamp(Dot(wv, e) / ee, 0.0f, 1.0f) : 0.0f);
+    // Edges with their reciprocal squared lengths, worked out once rather than per pixel.
+    struct Edge {
+        Pt from, dir;
+        float inv;
+    };
+    std::vector<Edge> edges;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i, ++i) {
+        Pt e = pts[j] - pts[i];
+        float ee = Dot(e, e);
+        edges.push_back({pts[i], e, ee > 0 ? 1.0f / ee : 0.0f});
+    }
+    return Shape(b, [edges = std::move(edges)](Pt p) {
+        if (edges.size() < 3) return kBig;
+        float d = kBig;
+        bool inside = false;
+        for (const Edge& e : edges) {
+            Pt wv = p - e.from;
+            Pt bv = wv - e.dir * std::clamp(Dot(wv, e.dir) * e.inv, 0.0f, 1.0f);
             d = std::min(d, Dot(bv, bv));
-            bool c0 = p.y >= pts[i].y, c1 = p.y < pts[j].y, c2 = e.x * wv.y > e.y * wv.x;
-            if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) s = -s;
+            bool c0 = p.y >= e.from.y, c1 = p.y < e.from.y + e.dir.y, c2 = e.dir.x * wv.y > e.dir.y * wv.x;
+            if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) inside = !inside;
         }
-        return s * std::sqrt(d);
+        return inside ? -std::sqrt(d) : std::sqrt(d);
     });
 }
 
@@ -569,7 +578,7 @@ Bitmap Canvas::ToBitmap() const {
     b.width = w;
     b.height = h;
     b.rgba.resize(px.size());
-    auto q = [](float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    auto q = [](float f) { return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (size_t i = 0; i < px.size(); i += 4) {
         float a = px[i + 3];
         if (a <= 1e-6f) {

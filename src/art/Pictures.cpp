@@ -139,17 +139,19 @@ void BackgroundMedium(Canvas& c) {
     // The lake and a soft reflection band.
     c.FillRect({0, 400, static_cast<float>(c.Width()), static_cast<float>(c.Height())},
                Linear({0, 400}, Hex(0xBFDCE4), {0, 576}, Hex(0x8DBACB)));
-    for (int i = 0; i < 14; ++i)
-        c.Fill(RoundRect({200.0f + (i * 137) % 600, 420.0f + i * 10, 320.0f + (i * 137) % 600, 422.5f + i * 10}, 1.2f),
-               Rgba{1, 1, 1, 1}, 0.35f);
+    // Soft glints on the water, shorter towards the far shore.
+    for (int i = 0; i < 12; ++i) {
+        float y = 414.0f + i * 12, len = 40.0f + i * 9, x = 200.0f + static_cast<float>((i * 137) % 560);
+        c.SoftFill(RoundRect({x, y, x + len, y + 2.5f}, 1.2f), 2.0f, Solid({1, 1, 1, 1}), 0.3f);
+    }
     Ridge(c, 540, 14, 120, 43, Hex(0x5E8E6E), Hex(0x6E9E7C));
 }
 
 void BackgroundHard(Canvas& c) {
     // Dusk over layered mountains, a thin moon.
     Sky(c, Hex(0x8C8FC4), Hex(0xF7C9A8));
-    c.Fill(Circle({600, 120}, 60), Radial({600, 120}, 60, Hex(0xFFF6E0, 0.4f), Hex(0xFFF6E0, 0)));
-    c.SoftFill(Subtract(Circle({600, 120}, 20), Circle({611, 113}, 19)), 1.2f, Solid(Hex(0xFFF6E0)), 1);
+    c.Fill(Circle({600, 175}, 60), Radial({600, 175}, 60, Hex(0xFFF6E0, 0.4f), Hex(0xFFF6E0, 0)));
+    c.SoftFill(Subtract(Circle({600, 175}, 20), Circle({611, 168}, 19)), 1.2f, Solid(Hex(0xFFF6E0)), 1);
     Ridge(c, 300, 70, 150, 61, Hex(0xB09CC0), Hex(0xC8B0C4), 1.0f);
     Ridge(c, 360, 60, 130, 62, Hex(0x8E7FAE), Hex(0xA892B6), 1.0f);
     Ridge(c, 430, 44, 110, 63, Hex(0x6E6496), Hex(0x84779E), 0.9f);
@@ -394,7 +396,7 @@ const std::vector<PictureDef>& Table() {
         for (const DialogButtonArt& b : kDialogButtons)
             for (int zh = 0; zh < 2; ++zh)
                 for (int pressed = 0; pressed < 2; ++pressed)
-                    t.push_back({std::string("Final/") + b.name + (zh ? "_zh" : "_en") + (pressed ? "1" : ""), 320, 140,
+                    t.push_back({std::string("Final/") + b.name + (zh ? "_zh" : "_en") + (pressed ? "1" : ""), 256, 112,
                                  [&b, zh, pressed](Canvas& c) { DialogButton(c, b, zh != 0, pressed != 0); }});
         const std::vector<PictureDef> menu = {
             {"Menu/Background", 384, 384, MenuBackground},
