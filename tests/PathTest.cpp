@@ -123,9 +123,9 @@ TEST(Path, IntroPathsStartFarAwayAndEndAtTheirOrigin) {
         EXPECT_NEAR(Vec3::Dot(in.Normalized(), out.Normalized()), 1, 1e-5) << id;
         const Vec3 s = points.front();
         switch (id[3]) {
-            case '1': EXPECT_GE(s.y, 40) << id; break;                             // from above
-            case '2': EXPECT_TRUE(std::fabs(s.x) >= 40 || s.y <= -40) << id; break;  // from beside
-            case '3': EXPECT_LE(s.z, -66) << id; break;                            // from behind the camera
+            case '1': EXPECT_TRUE(s.y >= 36 && s.z <= -38) << id; break;            // above, near the camera
+            case '2': EXPECT_TRUE(std::fabs(s.x) >= 34 || s.y <= -40) << id; break;  // beside (or below)
+            case '3': EXPECT_TRUE(s.z <= -62 && s.y <= -30) << id; break;            // behind the camera
             default: ADD_FAILURE() << id;
         }
     }
