@@ -192,3 +192,19 @@ TEST(BoardTaps, TheLastPairEndsTheWordTwoSecondsLater) {
     }
     EXPECT_NEAR(frames * kDt, 2.0f, kDt + 1e-4f);
 }
+
+TEST(BoardTaps, TheHighlightStaysOnATileWhoseLetterIsStillFlying) {
+    TapRig rig("sky", 35);  // play opens before the letters have landed
+    MakeCube& b = *rig.board;
+    rig.TapCell(rig.LiveCells(2)[0]);
+    rig.Settle();
+    const Cell c = rig.FreeCells(2)[0];
+    GameObject* tile = rig.TileAt(c);
+    const Vec3 before = tile->WorldPosition();
+    rig.TapCell(c);
+    ASSERT_EQ(rig.st().SeledCount, 1);
+    rig.Seconds(8);
+    ASSERT_GT(Vec3::Distance(tile->WorldPosition(), before), 1);
+    EXPECT_EQ(b.childCubeMask0->WorldPosition(), tile->WorldPosition());
+    EXPECT_EQ(b.SeledPos0, tile->WorldPosition());
+}

@@ -53,6 +53,7 @@ void MakeCube::Update(float dt) {
     PreRemovedCubeProc();
     CheckShakeCube(dt);
     UpdateMastObjSecMoveToPos();
+    FollowSelection();
 
     if (st.ReadyStartFlag == 1 && MjMastPathMaxDelay > 0) {
         MjMastPathMaxDelay -= dt;
@@ -77,6 +78,17 @@ void MakeCube::Update(float dt) {
     }
     if (RunTime > 0) RunTime -= dt;
     StepStartMachine();
+}
+
+void MakeCube::FollowSelection() {
+    // A letter may still be flying in when play opens: the highlight and the remembered
+    // position stay on the selected tile (at rest this changes nothing).
+    if (Statics().SeledCount != 1) return;
+    GameObject* tile = TileObject(childCubeObjIdx(TouchLocX0, TouchLocY0, TouchLocZ0));
+    GameObject* mask = childCubeMask0.get();
+    if (!tile || !mask || !mask->activeSelf()) return;
+    SeledPos0 = tile->WorldPosition();
+    mask->SetWorldPosition(SeledPos0);
 }
 
 void MakeCube::RunPendingReshuffle() {

@@ -230,6 +230,7 @@ private:
     void CollectCells();
     void ShuffleLetter(int s);
     void PlaceTilesOnCells();
+    void FollowSelection();
     void RunPendingReshuffle();
     void RunPendingRecount();
     void StepStartMachine();
