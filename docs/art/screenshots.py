@@ -6,7 +6,7 @@ usage: docs/art/screenshots.py BUILD/lexitiles [OUT_DIR]
 
 Each shot starts a window under xvfb-run, drives it through a named pipe with the driver
 protocol of the README (answers come back on its standard output), opens a random word set
-of the theme, lets the letters land, taps the free tile nearest the middle of the screen so
+of the theme, lets the letters land, picks the free tile nearest the middle of the screen so
 its letter shows its faces, and saves a screenshot. Each theme uses its own difficulty, so
 the four backgrounds show too.
 """
@@ -43,20 +43,19 @@ def shoot(binary, size, lang, theme, out):
         run(command)
     board = run("state").get("board", {})
     width, height = map(int, size.split("x"))
-    # Free tiles nearest the middle first; tap the first whose centre really hits it.
-    spots = []
+    # Show the faces of the letter nearest the middle of the screen: its free tile is sent to
+    # the board as a tap would send it.
+    nearest = None
     for tile in board.get("tiles", []):
         if tile.get("free"):
             at = run("tile " + tile["name"])
             if "x" in at:
-                spots.append(((at["x"] - width / 2) ** 2 + (at["y"] - height / 2) ** 2, tile["name"], at))
-    for _, name, at in sorted(spots, key=lambda s: s[0])[:12]:
-        if run("pick %d %d" % (at["x"], at["y"])).get("hit") != name:
-            continue
-        run("tap %d %d" % (at["x"], at["y"]))
+                d = (at["x"] - width / 2) ** 2 + (at["y"] - height / 2) ** 2
+                if nearest is None or d < nearest[0]:
+                    nearest = (d, tile["name"])
+    if nearest:
+        run("message Scripts SeledObject " + nearest[1])
         run("wait 1.5")
-        if run("state").get("board", {}).get("SeledMastId", -1) >= 0:
-            break
     answer = run("screenshot " + os.path.abspath(out))
     run("quit")
     pipe.close()

@@ -119,6 +119,12 @@ void Glow(Canvas& c, Pt at, float r, Rgba colour, float opacity) {
     c.SoftFill(Circle(at, r), 2, Solid(colour), 1);
 }
 
+// A light haze over the lower part, where the word and its example are written in dark ink.
+void Mist(Canvas& c, float y0, Rgba colour, float opacity) {
+    const float h = static_cast<float>(c.Height());
+    c.FillRect({0, y0, static_cast<float>(c.Width()), h}, Linear({0, y0}, WithAlpha(colour, 0), {0, h}, WithAlpha(colour, opacity)));
+}
+
 void BackgroundEasy(Canvas& c) {
     // Morning meadow: pale sky, a low sun, green hills.
     Sky(c, Hex(0xBFE0F0), Hex(0xFBF1DA));
@@ -128,6 +134,7 @@ void BackgroundEasy(Canvas& c) {
     Ridge(c, 390, 36, 200, 22, Hex(0x9CC58E), Hex(0xB6D49E));
     Ridge(c, 450, 30, 170, 23, Hex(0x7DB36E), Hex(0x9CC47E));
     Ridge(c, 515, 22, 140, 24, Hex(0x66A25A), Hex(0x7FB36A));
+    Mist(c, 400, Hex(0xF6F8EA), 0.45f);
 }
 
 void BackgroundMedium(Canvas& c) {
@@ -145,6 +152,7 @@ void BackgroundMedium(Canvas& c) {
         c.SoftFill(RoundRect({x, y, x + len, y + 2.5f}, 1.2f), 2.0f, Solid({1, 1, 1, 1}), 0.3f);
     }
     Ridge(c, 540, 14, 120, 43, Hex(0x5E8E6E), Hex(0x6E9E7C));
+    Mist(c, 420, Hex(0xEEF6F6), 0.4f);
 }
 
 void BackgroundHard(Canvas& c) {
@@ -156,22 +164,30 @@ void BackgroundHard(Canvas& c) {
     Ridge(c, 360, 60, 130, 62, Hex(0x8E7FAE), Hex(0xA892B6), 1.0f);
     Ridge(c, 430, 44, 110, 63, Hex(0x6E6496), Hex(0x84779E), 0.9f);
     Ridge(c, 505, 28, 100, 64, Hex(0x524A78), Hex(0x625884), 0.7f);
+    Mist(c, 360, Hex(0xF6EAF0), 0.62f);
 }
 
 void BackgroundCommon(Canvas& c) {
-    // A quiet evening: deep teal sky with stars and a full moon over soft hills.
-    Sky(c, Hex(0x24405E), Hex(0x5E8A98));
-    Rng r(81);
-    for (int i = 0; i < 90; ++i) {
-        Pt at{r.Range(0, 1024), r.Range(0, 300)};
-        c.Fill(Circle(at, r.Range(0.6f, 1.6f)), Rgba{1, 1, 0.92f, 1}, r.Range(0.4f, 0.9f));
+    // Flooded rice terraces at dawn: a rose sky, a low sun, paddies holding the sky's light.
+    Sky(c, Hex(0xE8D4E0), Hex(0xFCE6CC));
+    Glow(c, {470, 230}, 40, Hex(0xFFF1D6), 0.8f);
+    Ridge(c, 300, 34, 240, 101, Hex(0xB4B8C8), Hex(0xC4C6D0));
+    const int w = c.Width(), h = c.Height();
+    for (int band = 0; band < 9; ++band) {
+        // Each terrace follows the same slope, further apart towards the front, so the edges
+        // never cross; the water of a paddy is lighter just under its edge.
+        const float base = 326.0f + band * band * 2.6f + band * 11.0f, bend = 6.0f + band * 2.2f;
+        const Rgba col = Mix(Hex(0xD8D8E2), Hex(0xA8C8CC), band / 8.0f);
+        for (int x = 0; x < w; ++x) {
+            const float edge = base + bend * std::sin(x / 170.0f + band * 0.18f) + 3 * (Fbm(x / 90.0f, 0.5f, 103) - 0.5f);
+            for (int y = std::max(0, static_cast<int>(edge) - 1); y < h; ++y) {
+                const float cover = std::clamp(static_cast<float>(y) + 1.0f - edge, 0.0f, 1.0f);
+                const float below = static_cast<float>(y) - edge;
+                c.Plot(x, y, below < 2.2f ? Hex(0x6E9E72) : Mix(Hex(0xFBEEDF), col, std::min(1.0f, below / 10.0f)), cover);
+            }
+        }
     }
-    Glow(c, {480, 150}, 36, Hex(0xFFF4D8), 0.7f);
-    c.Fill(Circle({470, 142}, 7), Hex(0xF0E2C0), 0.5f);
-    c.Fill(Circle({492, 162}, 5), Hex(0xF0E2C0), 0.5f);
-    Ridge(c, 380, 40, 220, 91, Hex(0x3E6470), Hex(0x4C7480));
-    Ridge(c, 450, 32, 180, 92, Hex(0x2E5060), Hex(0x3A5E6C));
-    Ridge(c, 520, 20, 150, 93, Hex(0x223E4C), Hex(0x2A4856));
+    Mist(c, 420, Hex(0xF4F6EC), 0.4f);
 }
 
 // ---- dialog buttons, test marks, hint button
