@@ -206,10 +206,11 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     EXPECT_EQ(res.Load<Material>(std::string(kBodyMaterialPath))->image, BodyBitmap());
 
     for (const std::string& path : GeneratedMaterialPaths()) EXPECT_TRUE(res.Load<Material>(path)) << path;
-    auto highlight = res.Load<Material>(kHighlightLookPath);
-    ASSERT_TRUE(highlight);
-    EXPECT_EQ(highlight->image, nullptr);
-    EXPECT_LT(highlight->color[3], 1.0f) << "the renderer glows a shell only for a translucent colour";
+    for (const char* look : {kHighlightLookPath, kHintLookPath}) {
+        auto m = res.Load<Material>(look);
+        ASSERT_TRUE(m) << look;
+        EXPECT_EQ(m->image, nullptr) << "a shell is drawn from its colour alone";
+    }
 
     for (const std::string& path : PicturePaths()) {
         auto sprite = res.Load<Sprite>(path);

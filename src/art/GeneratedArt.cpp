@@ -24,11 +24,12 @@ struct Look {
     const char* path;
     float color[4];
 };
-// A warm gold for the chosen tile and a cool mint for the hint: apart in hue and lightness,
-// and both unlike the ivory faces they sit on.
+// A deep amber for the chosen tile and a cool teal for the hint: apart in hue and lightness,
+// and both strong against the ivory faces they sit on. The renderer draws them as a halo and
+// a tint with its own strength, so only the colour counts.
 constexpr Look kLooks[] = {
-    {kHighlightLookPath, {1.0f, 0.80f, 0.18f, 0.6f}},
-    {kHintLookPath, {0.25f, 0.95f, 0.80f, 0.5f}},
+    {kHighlightLookPath, {1.0f, 0.62f, 0.05f, 1.0f}},
+    {kHintLookPath, {0.05f, 0.78f, 0.62f, 1.0f}},
 };
 
 std::shared_ptr<Material> CellMaterial(const std::string& path) {

@@ -18,7 +18,7 @@ void RegisterGeneratedPictures(Resources& res, const std::string& prefix);
 // Material paths the generated art answers (faces of every theme, plain colours, body, looks).
 std::vector<std::string> GeneratedMaterialPaths();
 
-// The highlight and hint looks: colours with alpha below one, drawn as glowing shells.
+// The highlight and hint looks: colours (no picture) of the glowing shells round a tile.
 inline constexpr const char* kHighlightLookPath = "MjCube/Looks/Highlight";
 inline constexpr const char* kHintLookPath = "MjCube/Looks/Hint";
 
