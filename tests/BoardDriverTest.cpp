@@ -42,7 +42,8 @@ TEST(BoardDriver, StateShowsTheBoardAndMessagesDriveIt) {
     ASSERT_EQ(b->RunStep, 1005);
 
     std::string s = rig.Run("state");
-    EXPECT_NE(s.find("\"board\":{\"word\":\"cat\",\"extent\":[7,9,10],\"SeledMastId\":-1,\"SeledCount\":0,\"RunStep\":1005,"),
+    EXPECT_NE(s.find("\"board\":{\"word\":\"cat\",\"extent\":[7,9,10],\"SeledMastId\":-1,\"SeledCount\":0,\"RunStep\":1005,"
+                     "\"selected\":\"\","),
               std::string::npos)
         << s.substr(0, 400);
     EXPECT_NE(s.find("\"pair\":{\"enPairHit1\":["), std::string::npos);
@@ -52,13 +53,11 @@ TEST(BoardDriver, StateShowsTheBoardAndMessagesDriveIt) {
     size_t count = 0;
     for (size_t at = s.find("{\"name\":\"MJ:"); at != std::string::npos; at = s.find("{\"name\":\"MJ:", at + 1)) ++count;
     EXPECT_EQ(count, 70u);
-    const Cell first{1, 2, 2};
     int x = 0;
     for (; x < b->DefMaxX && b->childCubeObjIdx(x, 2, 2) < 1; ++x) {
     }
     const std::string name = MakeCube::TileName(b->childCubeObjIdx(x, 2, 2), x, 2, 2);
     EXPECT_NE(s.find("{\"name\":\"" + name + "\",\"slot\":"), std::string::npos);
-    (void)first;
 
     rig.Run("message Scripts SeledObject " + name);
     EXPECT_EQ(b->SeledMastId, 0);
@@ -66,4 +65,16 @@ TEST(BoardDriver, StateShowsTheBoardAndMessagesDriveIt) {
     // A name that is no tile changes nothing.
     rig.Run("message Scripts SeledObject MJ:1:2:3:");
     EXPECT_EQ(b->SeledMastId, 0);
+    // Selecting a free tile shows its name as the selection.
+    rig.Run("step 30");
+    std::string freeName;
+    for (int z = 0; z < b->DefMaxZ && freeName.empty(); ++z)
+        for (int y = 1; y < b->DefMaxY && freeName.empty(); ++y)
+            for (int cx = 1; cx < b->DefMaxX && freeName.empty(); ++cx)
+                if (b->childCubeObjIdx(cx, y, z) > 0 && b->childCubeObjMast(cx, y, z) == 0 &&
+                    b->CheckOneCanbeSelect(cx, y, z) == 0)
+                    freeName = MakeCube::TileName(b->childCubeObjIdx(cx, y, z), cx, y, z);
+    rig.Run("message Scripts SeledObject " + freeName);
+    EXPECT_NE(rig.Run("state").find("\"SeledCount\":1,\"RunStep\":1005,\"selected\":\"" + freeName + "\""),
+              std::string::npos);
 }

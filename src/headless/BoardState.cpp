@@ -25,6 +25,8 @@ void WriteBoard(Game& game, Json& j) {
     j.Key("SeledMastId").Int(b->SeledMastId);
     j.Key("SeledCount").Int(st.SeledCount);
     j.Key("RunStep").Int(b->RunStep);
+    // The name of the selected tile, so a client can tell a selection from a miss.
+    j.Key("selected").Str(st.SeledCount == 1 ? b->SeledName0 : std::string());
     j.Key("pair").BeginObject();
     j.Key("enPairHit1");
     Cell(j, b->enPairHitX1, b->enPairHitY1, b->enPairHitZ1);
