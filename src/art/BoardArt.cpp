@@ -1,6 +1,7 @@
 // Board resources: the tile, highlight and hint templates, the match effect, the intro paths
 // and the cell materials. The materials are placeholders (a plain colour per path) made on
-// first use; the face pictures are drawn into them elsewhere.
+// first use; the generated face art registers ahead of them, so they answer only where it
+// does not (and for a board built with the board's art alone, as the tests do).
 #include <cmath>
 
 #include "art/Art.h"

@@ -180,7 +180,7 @@ std::string MakeCube::TileName(int slot, int x, int y, int z) {
 }
 
 Vec3 MakeCube::PlayPosition(int x, int y, int z, int s) const {
-    const int h = MjMastObjSecMaxX[static_cast<size_t>(s)] / 2;
+    const int h = s >= 0 && s < kLetterSlots ? MjMastObjSecMaxX[static_cast<size_t>(s)] / 2 : 0;
     return {static_cast<float>(x - h), static_cast<float>(y - 1), static_cast<float>(z - 2 - 3 * s)};
 }
 
