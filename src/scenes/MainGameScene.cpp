@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
+#include "play/BoardFraming.h"
 #include "play/PlayScript.h"
 #include "scenes/SceneBuilders.h"
 #include "state/SharedState.h"
@@ -124,6 +125,7 @@ GameObject* BuildCamera(Engine& e, PlayScript* play) {
     GameObject* camObj = e.CreateObject("Main Camera", pivot);
     auto* cam = camObj->AddComponent<Camera>();
     cam->fieldOfView = kCameraFieldOfView;
+    camObj->AddComponent<BoardFraming>();
     cam->background = {0.93f, 0.91f, 0.86f, 1};
     rig->pivot = pivot;
     rig->cameraObject = camObj;
