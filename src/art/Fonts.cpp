@@ -49,6 +49,10 @@ public:
         for (auto& [f, face] : faces)
             if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
+#ifdef LEXI_HAVE_FONTCONFIG
+        // Hands back fontconfig's cache at exit, so leak checkers see nothing of ours.
+        if (usedFontconfig) FcFini();
+#endif
     }
 
     FT_Face Face(Font f) {
@@ -61,6 +65,7 @@ public:
     }
 
     bool disabled = false;
+    static inline bool usedFontconfig = false;
 
 private:
     FontLibrary() {
@@ -98,6 +103,7 @@ private:
     static void Locate(const FontSource& src, std::string& path, int& index) {
 #ifdef LEXI_HAVE_FONTCONFIG
         if (FcInit()) {
+            usedFontconfig = true;
             FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(src.pattern));
             FcConfigSubstitute(nullptr, pat, FcMatchPattern);
             FcDefaultSubstitute(pat);
