@@ -32,6 +32,8 @@ bool AudioOutput::Open() {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (!device) {
         LogLine(std::string("No sound device, playing silently: ") + SDL_GetError());
+        // Also stops SDL's device-watching thread, which would otherwise wake for nothing.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     rate = have.freq;

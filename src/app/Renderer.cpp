@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/Ui.h"
 
 namespace lexi {
 
@@ -73,6 +74,8 @@ uniform sampler2D uFaceTex;
 uniform sampler2D uBodyTex;
 uniform int uMode;
 uniform float uAlpha;
+uniform int uFaceTextured;
+uniform int uBodyTextured;
 out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -86,9 +89,12 @@ void main() {
         oColor = vec4(uFaceColor.rgb, uAlpha);
         return;
     }
-    vec3 base = (uBodyColor * texture(uBodyTex, vUv)).rgb;
+    // Plain tiles (most of a board) sample nothing.
+    vec3 base = uBodyColor.rgb;
+    if (uBodyTextured == 1) base *= texture(uBodyTex, vUv).rgb;
     if (vFace > 0.5) {
-        vec4 f = uFaceColor * texture(uFaceTex, clamp(vUv, 0.0, 1.0));
+        vec4 f = uFaceColor;
+        if (uFaceTextured == 1) f *= texture(uFaceTex, clamp(vUv, 0.0, 1.0));
         base = mix(base, f.rgb, f.a);
     }
     base *= vTint.rgb;
@@ -97,7 +103,13 @@ void main() {
     float hemi = 0.5 + 0.5 * dot(n, normalize(key + fill));
     vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.46, 0.46, 0.44), hemi);
     vec3 h = normalize(key + v);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
+    float s = max(dot(n, h), 0.0);
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;  // s^32 without pow
+    float spec = s * 0.22;
     vec3 c = base * (ambient + max(dot(n, key), 0.0) * vec3(0.72, 0.70, 0.64) +
                      max(dot(n, fill), 0.0) * vec3(0.20, 0.22, 0.26)) + vec3(spec);
     oColor = vec4(c, 1.0);
@@ -124,6 +136,23 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() { oColor = vColor * texture(uTex, vUv); }
+)";
+
+// One triangle that covers the viewport, sampling a texture 1:1.
+const char* kBlitVs = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kBlitFs = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 
 gl::Mat4 Compose(const Vec3& p, const Quat& q, const Vec3& s) {
@@ -221,16 +250,19 @@ Renderer::~Renderer() {
     if (litProgram) glDeleteProgram(litProgram);
     if (unlitProgram) glDeleteProgram(unlitProgram);
     if (layerFbo) glDeleteFramebuffers(1, &layerFbo);
-    if (resolvedFbo) glDeleteFramebuffers(1, &resolvedFbo);
-    if (layerColor) glDeleteRenderbuffers(1, &layerColor);
+    if (cacheFbo) glDeleteFramebuffers(1, &cacheFbo);
+    if (layerColor) glDeleteTextures(1, &layerColor);
+    if (cacheColor) glDeleteTextures(1, &cacheColor);
     if (layerDepth) glDeleteRenderbuffers(1, &layerDepth);
-    if (resolvedColor) glDeleteRenderbuffers(1, &resolvedColor);
+    if (blitProgram) glDeleteProgram(blitProgram);
+    if (blitVao) glDeleteVertexArrays(1, &blitVao);
 }
 
-bool Renderer::Init(int msaaSamples) {
+bool Renderer::Init() {
     litProgram = gl::BuildProgram("lit", kLitVs, kLitFs);
     unlitProgram = gl::BuildProgram("unlit", kUnlitVs, kUnlitFs);
-    if (!litProgram || !unlitProgram) {
+    blitProgram = gl::BuildProgram("blit", kBlitVs, kBlitFs);
+    if (!litProgram || !unlitProgram || !blitProgram) {
         litProgram = 0;
         return false;
     }
@@ -246,11 +278,10 @@ bool Renderer::Init(int msaaSamples) {
     uAlpha = glGetUniformLocation(litProgram, "uAlpha");
     uUnlitViewProj = glGetUniformLocation(unlitProgram, "uViewProj");
     uUnlitTex = glGetUniformLocation(unlitProgram, "uTex");
-
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(msaaSamples, 0, static_cast<int>(maxSamples));
-    if (samples == 1) samples = 0;
+    uBlitTex = glGetUniformLocation(blitProgram, "uTex");
+    uFaceTextured = glGetUniformLocation(litProgram, "uFaceTextured");
+    uBodyTextured = glGetUniformLocation(litProgram, "uBodyTextured");
+    glGenVertexArrays(1, &blitVao);
 
     glGenBuffers(1, &instanceVbo);
     auto upload = [this](Mesh& mesh, const MeshData& d) {
@@ -282,7 +313,7 @@ bool Renderer::Init(int msaaSamples) {
         mesh.indexCount = static_cast<GLsizei>(d.indices.size());
         glBindVertexArray(0);
     };
-    upload(tileMesh, RoundedBox(kTileHalfX, kTileHalfY, kTileHalfZ, kTileRadius, 2));
+    upload(tileMesh, RoundedBox(kTileHalfX, kTileHalfY, kTileHalfZ, kTileRadius, 1));
     upload(shellMesh, RoundedBox(kTileHalfX * kShellGrow, kTileHalfY * kShellGrow, kTileHalfZ * kShellGrow,
                                  kTileRadius * 1.6f, 2));
     upload(quadMesh, UnitQuad());
@@ -346,30 +377,31 @@ void Renderer::EnsureLayer(int w, int h) {
     if (w == layerW && h == layerH && layerFbo) return;
     layerW = w;
     layerH = h;
+    cacheSamples = 0;
     if (!layerFbo) {
         glGenFramebuffers(1, &layerFbo);
-        glGenRenderbuffers(1, &layerColor);
+        glGenFramebuffers(1, &cacheFbo);
+        glGenTextures(1, &layerColor);
+        glGenTextures(1, &cacheColor);
         glGenRenderbuffers(1, &layerDepth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, layerColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    for (GLuint tex : {layerColor, cacheColor}) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, layerDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, layerColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, layerDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         LogLine("The 3D layer buffer is incomplete at " + std::to_string(w) + "x" + std::to_string(h));
-    if (samples > 0) {
-        if (!resolvedFbo) {
-            glGenFramebuffers(1, &resolvedFbo);
-            glGenRenderbuffers(1, &resolvedColor);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor);
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheColor, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -564,6 +596,8 @@ void Renderer::DrawBuckets(bool transparentPass) {
             glUniform4fv(uBodyColor, 1, bodyColor);
             GLuint faceTex = b.face ? textures.Get(b.face->image) : 0;
             GLuint bodyTex = b.body && b.body != b.face ? textures.Get(b.body->image) : 0;
+            glUniform1i(uFaceTextured, faceTex ? 1 : 0);
+            glUniform1i(uBodyTextured, bodyTex ? 1 : 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, faceTex ? faceTex : textures.White());
             glActiveTexture(GL_TEXTURE1);
@@ -577,12 +611,51 @@ void Renderer::DrawBuckets(bool transparentPass) {
     }
 }
 
-void Renderer::RenderScene(Engine& engine, double time, int w, int h) {
+void Renderer::DrawDirect(Engine& engine, double time, int w, int h) {
     if (!Ready() || w <= 0 || h <= 0) return;
+    cacheSamples = 0;
+    RenderTo(engine, 0, time, w, h, 0, 0);
+}
+
+bool Renderer::Refine(Engine& engine, double time, int w, int h) {
+    if (!Ready() || w <= 0 || h <= 0) return false;
+    EnsureLayer(w, h);
+    if (cacheSamples >= kStillSamples) return false;
+    // A rotated grid of sub-pixel offsets; the first is the pixel centre, so the first still
+    // frame matches the moving ones exactly and the others only smooth the edges.
+    static constexpr float kJitter[kStillSamples][2] = {{0, 0}, {0.375f, -0.125f}, {-0.125f, 0.375f}, {-0.375f, -0.375f}};
+    const int k = cacheSamples;
+    RenderTo(engine, layerFbo, time, w, h, kJitter[k][0], kJitter[k][1]);
+    // Running mean of the samples: the k-th is blended in with weight 1 / (k + 1).
+    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    if (k == 0) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendColor(0, 0, 0, 1.0f / static_cast<float>(k + 1));
+        glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    }
+    glUseProgram(blitProgram);
+    glUniform1i(uBlitTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layerColor);
+    glBindVertexArray(blitVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++cacheSamples;
+    return cacheSamples < kStillSamples;
+}
+
+void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, float jitterX, float jitterY) {
     now = time;
     animating = false;
     lastInstances = lastDrawCalls = 0;
-    EnsureLayer(w, h);
 
     Camera* cam = MainCamera(engine);
     Color bg = cam ? cam->background : Color{0.93f, 0.90f, 0.84f, 1};
@@ -594,9 +667,14 @@ void Renderer::RenderScene(Engine& engine, double time, int w, int h) {
         camUp = rot.Rotate({0, 1, 0});
         viewProj = ViewProjection(eye, rot, cam->fieldOfView, static_cast<float>(w) / static_cast<float>(h),
                                   cam->nearClip, cam->farClip);
+        // Sub-pixel shift in clip space (x and y scale with w after the divide).
+        gl::Mat4 shift;
+        shift.m[12] = jitterX * 2.0f / static_cast<float>(w);
+        shift.m[13] = jitterY * 2.0f / static_cast<float>(h);
+        viewProj = shift * viewProj;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -677,20 +755,25 @@ void Renderer::RenderScene(Engine& engine, double time, int w, int h) {
         buckets.resize(kept);
     }
 
-    if (samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, layerFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::Present(int w, int h) {
-    if (!layerFbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples > 0 ? resolvedFbo : layerFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+void Renderer::PresentCache(int w, int h, const Rect* region) {
+    if (!cacheFbo || cacheSamples == 0) return;
     int sw = std::min(w, layerW), sh = std::min(h, layerH);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    int x0 = 0, y0 = 0, x1 = sw, y1 = sh;
+    if (region) {
+        // Interface rectangles run from the top; GL rows from the bottom.
+        x0 = std::clamp(static_cast<int>(std::floor(region->x)), 0, sw);
+        x1 = std::clamp(static_cast<int>(std::ceil(region->x + region->w)), 0, sw);
+        y0 = std::clamp(static_cast<int>(std::floor(h - region->y - region->h)), 0, sh);
+        y1 = std::clamp(static_cast<int>(std::ceil(h - region->y)), 0, sh);
+        if (x1 <= x0 || y1 <= y0) return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

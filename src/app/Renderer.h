@@ -10,6 +10,7 @@
 #include "app/Gl.h"
 #include "app/Textures.h"
 #include "platform/Math.h"
+#include "platform/Ui.h"
 
 namespace lexi {
 
@@ -27,14 +28,22 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Shaders, meshes and the layer buffers; false (with a log line) when GL refuses.
-    bool Init(int msaaSamples);
+    // Shaders and meshes; false (with a log line) when GL refuses.
+    bool Init();
     bool Ready() const { return litProgram != 0; }
 
-    // Draws the scene into the layer buffer of w x h pixels; now (seconds) drives pulses.
-    void RenderScene(Engine& engine, double now, int w, int h);
-    // Copies the layer buffer into the window's framebuffer.
-    void Present(int w, int h);
+    // A moving scene is drawn straight into the window's framebuffer (w x h pixels), one sample
+    // a pixel; now (seconds) drives the pulses. It also drops the still image.
+    void DrawDirect(Engine& engine, double now, int w, int h);
+    // A still scene is built up in an off-screen image, one jittered sample per call, into a
+    // 4-sample anti-aliased picture that later frames reuse. True while more samples are due.
+    bool Refine(Engine& engine, double now, int w, int h);
+    bool StillComplete() const { return cacheSamples >= kStillSamples; }
+    bool HasStill() const { return cacheSamples > 0; }
+    void DropStill() { cacheSamples = 0; }
+    // Copies the still image (all of it, or the region, in interface pixels from the top-left)
+    // into the window's framebuffer.
+    void PresentCache(int w, int h, const Rect* region = nullptr);
     // Fills the window's framebuffer with a colour (before the layer exists).
     static void Clear(float r, float g, float b);
 
@@ -73,6 +82,7 @@ private:
     };
 
     void EnsureLayer(int w, int h);
+    void RenderTo(Engine& engine, GLuint fbo, double now, int w, int h, float jitterX, float jitterY);
     void Collect(GameObject* obj, const gl::Mat4& parent);
     void AddMesh(const MeshRenderer& mr, const gl::Mat4& world);
     void AddSprite(const SpriteRenderer& sr, const gl::Mat4& world);
@@ -87,14 +97,17 @@ private:
     TextureCache& textures;
     GLuint litProgram = 0, unlitProgram = 0;
     GLint uViewProj = -1, uEye = -1, uKey = -1, uFill = -1, uFaceColor = -1, uBodyColor = -1, uFaceTex = -1, uBodyTex = -1, uMode = -1,
-          uAlpha = -1, uUnlitViewProj = -1, uUnlitTex = -1;
+          uAlpha = -1, uUnlitViewProj = -1, uUnlitTex = -1, uBlitTex = -1, uFaceTextured = -1,
+          uBodyTextured = -1;
+    GLuint blitProgram = 0, blitVao = 0;
     Mesh tileMesh, shellMesh, quadMesh, boxMesh;
     GLuint instanceVbo = 0, unlitVao = 0, unlitVbo = 0, dotTexture = 0;
 
-    int samples = 0;
+    static constexpr int kStillSamples = 4;
     int layerW = 0, layerH = 0;
-    GLuint layerFbo = 0, layerColor = 0, layerDepth = 0;  // rendered into (multisampled when samples > 0)
-    GLuint resolvedFbo = 0, resolvedColor = 0;             // what Present copies
+    GLuint layerFbo = 0, layerColor = 0, layerDepth = 0;  // one jittered sample of a still scene
+    GLuint cacheFbo = 0, cacheColor = 0;                   // the mean of the samples so far
+    int cacheSamples = 0;
 
     // Per-frame lists, kept to reuse their memory.
     std::vector<Bucket> buckets;

@@ -1,6 +1,5 @@
 #include "app/SceneWatch.h"
 
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -15,39 +14,38 @@ namespace {
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
     void U64(uint64_t v) {
         h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
         h *= 1099511628211ull;
     }
+    void Bytes(const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (; n >= 8; n -= 8, b += 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            U64(w);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, b, n);
+        U64(tail ^ (n << 56));
+    }
     void Ptr(const void* p) { U64(reinterpret_cast<uintptr_t>(p)); }
     // Rounded: 1e-4 of a world unit is a thousandth of a pixel at play distance.
-    void Real(float v, float unit) { U64(static_cast<uint64_t>(std::llround(static_cast<double>(v) / unit))); }
+    void Real(float v, float perUnit) {
+        double x = static_cast<double>(v) * perUnit;
+        U64(static_cast<uint64_t>(static_cast<int64_t>(x < 0 ? x - 0.5 : x + 0.5)));
+    }
     void Exact(float v) {
         uint32_t u;
         std::memcpy(&u, &v, sizeof u);
         U64(u);
     }
-    void Str(const std::string& s) {
-        U64(s.size());
-        Bytes(s.data(), s.size());
-    }
-    void Col(const Color& c) {
-        Exact(c.r);
-        Exact(c.g);
-        Exact(c.b);
-        Exact(c.a);
-    }
-    void V3(const Vec3& v, float unit) {
-        Real(v.x, unit);
-        Real(v.y, unit);
-        Real(v.z, unit);
+    void Str(const std::string& s) { Bytes(s.data(), s.size()); }
+    void Col(const Color& c) { Bytes(&c, sizeof c); }
+    void V3(const Vec3& v, float perUnit) {
+        Real(v.x, perUnit);
+        Real(v.y, perUnit);
+        Real(v.z, perUnit);
     }
 };
 
@@ -67,8 +65,12 @@ void HashWidget(Hasher& h, const Widget& w) {
 
 SceneWatch::Kind SceneWatch::KindOf(const Component* c) {
     const std::type_info* t = &typeid(*c);
-    for (const TypeKind& tk : types)
-        if (tk.type == t) return tk.kind;
+    // A small open-addressed table: this runs for every component of every step.
+    size_t slot = (reinterpret_cast<uintptr_t>(t) >> 4) % kTypeSlots;
+    for (;; slot = (slot + 1) % kTypeSlots) {
+        if (types[slot].type == t) return types[slot].kind;
+        if (!types[slot].type) break;
+    }
     // First sight of a type: classify it once (game classes may derive from these).
     Component* m = const_cast<Component*>(c);
     Kind k = dynamic_cast<MeshRenderer*>(m)     ? Kind::Mesh
@@ -83,7 +85,7 @@ SceneWatch::Kind SceneWatch::KindOf(const Component* c) {
              : dynamic_cast<ScrollView*>(m)     ? Kind::ScrollView
              : dynamic_cast<Widget*>(m)         ? Kind::Widget
                                                 : Kind::Other;
-    types.push_back({t, k});
+    if (++typeCount < kTypeSlots / 2) types[slot] = {t, k};
     return k;
 }
 
@@ -96,6 +98,7 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
         h->Str(engine.SceneName());
     }
     ui.U64(extraUi);
+    widgets.clear();
     for (const auto& sp : engine.objects()) {
         const GameObject* o = sp.get();
         bool isWidget = false;
@@ -112,13 +115,17 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
             h->Ptr(o->parent());
             h->U64(o->activeSelf() | (o->destroyed() ? 2u : 0u));
         }
+        // Where things are goes into the layer's fingerprint; what a widget shows inside its
+        // rectangle goes into its own, so a ticking clock redraws only the clock.
         Hasher& h = isWidget ? ui : world;
-        h.V3(o->localPosition, 1e-4f);
-        h.Real(o->localRotation.w, 1e-5f);
-        h.Real(o->localRotation.x, 1e-5f);
-        h.Real(o->localRotation.y, 1e-5f);
-        h.Real(o->localRotation.z, 1e-5f);
-        h.V3(o->localScale, 1e-5f);
+        Hasher content;
+        Hasher& c2 = isWidget ? content : world;
+        h.V3(o->localPosition, 1e4f);
+        h.Real(o->localRotation.w, 1e5f);
+        h.Real(o->localRotation.x, 1e5f);
+        h.Real(o->localRotation.y, 1e5f);
+        h.Real(o->localRotation.z, 1e5f);
+        h.V3(o->localScale, 1e5f);
         for (const auto& cp : o->components()) {
             const Component* c = cp.get();
             Kind k = KindOf(c);
@@ -166,46 +173,46 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
                 case Kind::Text: {
                     auto* t = static_cast<const Text*>(c);
                     HashWidget(h, *t);
-                    h.Str(t->text);
-                    h.Exact(t->fontSize);
-                    h.Col(t->color);
-                    h.U64(static_cast<uint64_t>(t->align + 2) | (t->bold ? 8u : 0u));
+                    c2.Str(t->text);
+                    c2.Exact(t->fontSize);
+                    c2.Col(t->color);
+                    c2.U64(static_cast<uint64_t>(t->align + 2) | (t->bold ? 8u : 0u));
                     break;
                 }
                 case Kind::Image: {
                     auto* im = static_cast<const Image*>(c);
                     HashWidget(h, *im);
-                    h.Ptr(im->sprite.get());
-                    if (im->sprite) h.Ptr(im->sprite->image.get());
-                    h.Col(im->color);
-                    h.Exact(im->cornerRadius);
+                    c2.Ptr(im->sprite.get());
+                    if (im->sprite) c2.Ptr(im->sprite->image.get());
+                    c2.Col(im->color);
+                    c2.Exact(im->cornerRadius);
                     break;
                 }
                 case Kind::Button: {
                     auto* b = static_cast<const Button*>(c);
                     HashWidget(h, *b);
-                    h.U64(b->interactable | (b->pressed ? 2u : 0u));
-                    h.Ptr(b->normalSprite.get());
-                    h.Ptr(b->pressedSprite.get());
-                    h.Col(b->color);
+                    c2.U64(b->interactable | (b->pressed ? 2u : 0u));
+                    c2.Ptr(b->normalSprite.get());
+                    c2.Ptr(b->pressedSprite.get());
+                    c2.Col(b->color);
                     break;
                 }
                 case Kind::Field: {
                     auto* f = static_cast<const InputField*>(c);
                     HashWidget(h, *f);
-                    h.Str(f->text);
-                    h.Str(f->placeholder);
-                    h.U64(f->readOnly | (f->focused ? 2u : 0u));
-                    h.Exact(f->fontSize);
-                    h.Col(f->textColor);
-                    h.Col(f->color);
+                    c2.Str(f->text);
+                    c2.Str(f->placeholder);
+                    c2.U64(f->readOnly | (f->focused ? 2u : 0u));
+                    c2.Exact(f->fontSize);
+                    c2.Col(f->textColor);
+                    c2.Col(f->color);
                     break;
                 }
                 case Kind::Scrollbar: {
                     auto* sb = static_cast<const Scrollbar*>(c);
                     HashWidget(h, *sb);
-                    h.Exact(sb->value);
-                    h.Exact(sb->size);
+                    c2.Exact(sb->value);
+                    c2.Exact(sb->size);
                     break;
                 }
                 case Kind::ScrollView: {
@@ -219,10 +226,17 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
                 case Kind::Other: break;
             }
         }
+        if (isWidget) widgets.push_back({o, content.h});
     }
     Change ch;
     ch.world = !haveLast || world.h != lastWorld;
-    ch.ui = !haveLast || ui.h != lastUi;
+    bool geometry = !haveLast || ui.h != lastUi || widgets.size() != lastWidgets.size();
+    if (!geometry)
+        for (size_t i = 0; i < widgets.size(); ++i)
+            if (widgets[i].content != lastWidgets[i].content) ch.changedWidgets.push_back(widgets[i].object);
+    ch.ui = geometry || !ch.changedWidgets.empty();
+    ch.uiContentOnly = !geometry && !ch.changedWidgets.empty();
+    widgets.swap(lastWidgets);
     lastWorld = world.h;
     lastUi = ui.h;
     haveLast = true;

@@ -4,6 +4,7 @@
 // materials, camera, effects, widget fields and texts, screen size) into two fingerprints:
 // one for the 3D layer and one for the interface. Transforms are rounded far below a pixel,
 // so a camera that settles by a last float bit does not keep the board redrawing.
+#include <cstddef>
 #include <cstdint>
 #include <typeinfo>
 #include <vector>
@@ -12,12 +13,17 @@ namespace lexi {
 
 class Component;
 class Engine;
+class GameObject;
 
 class SceneWatch {
 public:
     struct Change {
         bool world = false;
         bool ui = false;
+        // The interface changed only inside these widgets' own rectangles (a text, a picture,
+        // a pressed look), nothing moved, appeared or went: the host may redraw just there.
+        bool uiContentOnly = false;
+        std::vector<const GameObject*> changedWidgets;
     };
     // Compares the scene with the last call.
     Change Check(Engine& engine);
@@ -35,7 +41,14 @@ private:
         const std::type_info* type;
         Kind kind;
     };
-    std::vector<TypeKind> types;
+    static constexpr size_t kTypeSlots = 128;
+    TypeKind types[kTypeSlots] = {};
+    size_t typeCount = 0;
+    struct WidgetState {
+        const GameObject* object;
+        uint64_t content;
+    };
+    std::vector<WidgetState> widgets, lastWidgets;
     uint64_t lastWorld = 0, lastUi = 0, extraUi = 0;
     bool haveLast = false;
 };

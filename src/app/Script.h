@@ -15,6 +15,7 @@ public:
 
     bool Open(const std::string& path);
     bool IsOpen() const { return fd >= 0; }
+    bool IsPipe() const { return pipe; }
     // The next complete line, if one is there now.
     bool Next(std::string& line);
     // A file read to its end; a pipe only ends when the game does.

@@ -74,7 +74,7 @@ void UiRenderer::WantText(const std::string& text, float units, bool bold) {
     if (!text.empty()) atlas.Want(FontAtlas::TierFor(units, bold), text);
 }
 
-void UiRenderer::Draw(Engine& engine, int width, int height, double time) {
+void UiRenderer::Draw(Engine& engine, int width, int height, double time, const Rect* region) {
     now = time;
     nextChange = 1e300;
     const Screen& s = engine.screen();
@@ -98,9 +98,11 @@ void UiRenderer::Draw(Engine& engine, int width, int height, double time) {
     ImGui::NewFrame();
     dl = ImGui::GetBackgroundDrawList();
     Pass pass;
-    pass.clip = gather.clip;
+    pass.clip = region ? Intersect(*region, gather.clip) : gather.clip;
+    dl->PushClipRect(Min(pass.clip), Max(pass.clip), false);
     for (GameObject* r : roots) Visit(r, pass);
     DrawAds(ads, false);
+    dl->PopClipRect();
     ImGui::Render();
     backend.Render(ImGui::GetDrawData(), width, height, atlas.Texture());
     dl = nullptr;

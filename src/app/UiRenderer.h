@@ -37,8 +37,9 @@ public:
     // Bakes the atlas now if anything new is wanted; returns the milliseconds it took (0 if not).
     double BakeIfNeeded();
 
-    // Draws the interface over whatever the framebuffer holds.
-    void Draw(Engine& engine, int width, int height, double now);
+    // Draws the interface over whatever the framebuffer holds; with a region, only what lies
+    // inside it (interface pixels from the top-left).
+    void Draw(Engine& engine, int width, int height, double now, const Rect* region = nullptr);
 
     // The next time (seconds) at which the interface changes by itself (a caret blink), or a
     // huge value when it only changes with the scene.

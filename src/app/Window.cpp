@@ -25,6 +25,8 @@ constexpr double kStep = 1.0 / 60.0;
 // After a long pause (a dragged window, a font bake) the game catches up at most this many
 // steps and lets the rest of the time go: it never changes dt.
 constexpr int kMaxCatchUp = 12;
+// When nothing on screen changed for kQuietSteps steps, steps run kIdleBatch at a time.
+constexpr int kQuietSteps = 30, kIdleBatch = 6;
 constexpr Color kSplashBackground{0.98f, 0.95f, 0.88f, 1};
 constexpr const char* kProgressPath = "Canvas/Splash/Progress";
 constexpr const char* kWordLists[] = {"LevelTab/GameLevelCEDef", "LevelTab/GameLevelCMDef", "LevelTab/GameLevelCHDef",
@@ -35,18 +37,17 @@ long long EpochMs() {
         .count();
 }
 
-// LEXI_TRACE=1 logs where start-up time goes.
-void Trace(const char* what, double ms) {
+// LEXI_TRACE=1 logs where start-up time goes and why each frame is drawn.
+bool Tracing() {
     static const bool on = [] {
         const char* v = std::getenv("LEXI_TRACE");
         return v && *v && *v != '0';
     }();
-    if (on) LogLine(std::string("trace ") + what + " " + std::to_string(static_cast<int>(std::lround(ms))) + " ms");
+    return on;
 }
 
-int MsaaSamples() {
-    if (const char* v = std::getenv("LEXI_MSAA"); v && *v) return std::atoi(v);
-    return 4;
+void Trace(const char* what, double ms) {
+    if (Tracing()) LogLine(std::string("trace ") + what + " " + std::to_string(static_cast<int>(std::lround(ms))) + " ms");
 }
 
 // What the ad overlay shows, folded into the interface fingerprint.
@@ -113,8 +114,7 @@ bool WindowHost::OpenWindow() {
     }
     Trace("sdl", SinceStart());
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The 3D layer has its own depth buffer; the window needs none.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -152,6 +152,7 @@ bool WindowHost::OpenWindow() {
     }
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     SDL_StopTextInput();
+    presenter.Init(window);
     return true;
 }
 
@@ -165,7 +166,7 @@ void WindowHost::SyncScreen() {
     if (w != widthPx || h != heightPx) {
         widthPx = w;
         heightPx = h;
-        worldDirty = uiDirty = true;
+        worldDirty = uiDirty = uiFull = true;
     }
     if (game) {
         Screen& s = game->engine().screen();
@@ -200,7 +201,7 @@ int WindowHost::Run() {
 
     stages = {
         {"renderer", [this] {
-             if (!renderer->Init(MsaaSamples())) LogLine("The 3D renderer cannot start; only the interface is drawn");
+             if (!renderer->Init()) LogLine("The 3D renderer cannot start; only the interface is drawn");
          }},
         {"audio", [this] {
              if (audio->Open()) game->engine().SetAudio(audio.get());
@@ -234,13 +235,24 @@ int WindowHost::Run() {
         }
         if (nextStep <= now) nextStep = now + kStep;
         if (!running) break;
+        bool refine = false;
         if (steps > 0) {
             watch.SetExtraUi(AdFingerprint(engine));
             SceneWatch::Change ch = watch.Check(engine);
             worldDirty = worldDirty || ch.world || renderer->Animating();
-            uiDirty = uiDirty || ch.ui;
+            NoteUiChange(ch);
+            // A clock ticking in its corner keeps a screen quiet; anything moving does not.
+            bool moving = ch.world || renderer->Animating() || (ch.ui && !ch.uiContentOnly);
+            quietSteps = moving ? 0 : quietSteps + steps;
+            // A scene that stood still for a step gets its anti-aliased picture, one sample a step.
+            refine = !worldDirty && renderer->Ready() && !renderer->StillComplete();
         }
-        if (Now() >= ui->NextChangeTime()) uiDirty = true;
+        if (Now() >= ui->NextChangeTime()) {
+            // The caret blinks inside its field.
+            if (InputField* f = game->ui().Focused()) AddDirty(f->ScreenRect());
+            else uiFull = true;
+            uiDirty = true;
+        }
 
         bool typing = game->ui().Focused() != nullptr;
         if (typing != textInputOn) {
@@ -248,11 +260,17 @@ int WindowHost::Run() {
             if (typing) SDL_StartTextInput();
             else SDL_StopTextInput();
         }
-        if (worldDirty || uiDirty) DrawFrame();
+        if (worldDirty || uiDirty || refine) DrawFrame();
 
-        bool busy = stagesDone < stages.size() || (script.IsOpen() && !script.Ended() && Now() >= scriptSleepUntil);
-        double wait = nextStep - Now();
-        if (busy && wait > 0.004) wait = 0.004;  // a pipe is polled a few times a step
+        // A pipe is read once a step (commands wait at most a step); only start-up work and a
+        // script file with lines left keep the loop from sleeping.
+        bool busy = stagesDone < stages.size() ||
+                    (script.IsOpen() && !script.IsPipe() && !script.Ended() && Now() >= scriptSleepUntil);
+        // A screen that has not changed for half a second wakes every few steps and runs them
+        // together: the same steps with the same dt, less waking. Input still wakes it at once.
+        double due = quietSteps >= kQuietSteps ? nextStep + (kIdleBatch - 1) * kStep : nextStep;
+        due = std::min(due, ui->NextChangeTime());
+        double wait = busy ? 0.0 : due - Now();
         if (wait > 0) {
             int ms = static_cast<int>(std::ceil(wait * 1000.0));
             if (SDL_WaitEventTimeout(&ev, ms)) HandleEvent(ev);
@@ -272,7 +290,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             case SDL_WINDOWEVENT_RESIZED: SyncScreen(); break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_RESTORED: worldDirty = uiDirty = true; break;
+            case SDL_WINDOWEVENT_RESTORED: worldDirty = uiDirty = uiFull = true; break;
             default: break;
         }
         return;
@@ -292,7 +310,7 @@ void WindowHost::PrepareNext() {
     UpdateProgress();
     if (stagesDone == stages.size()) {
         LogLine("Prepared in " + std::to_string(static_cast<int>(std::lround(prepareMs))) + " ms (" + prepareReport + ")");
-        worldDirty = true;
+        worldDirty = uiDirty = uiFull = true;
     }
     // Preparing takes real time; the game does not jump ahead to make up for it.
     nextStep = std::max(nextStep, Now());
@@ -311,20 +329,22 @@ void WindowHost::RunScript() {
     if (!script.IsOpen() || Now() < scriptSleepUntil || stagesDone < stages.size()) return;
     std::string raw;
     int executed = 0;
-    while (running && executed < 500 && Now() >= scriptSleepUntil && script.Next(raw)) {
+    for (int lines = 0; running && lines < 500 && Now() >= scriptSleepUntil && script.Next(raw); ++lines) {
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         bool handled = false;
         std::string answer = HostCommand(line, handled);
-        if (!handled) answer = driver->Execute(line);
+        if (!handled) {
+            answer = driver->Execute(line);
+            ++executed;
+        }
         std::cout << answer << '\n' << std::flush;
-        ++executed;
         if (driver->quitRequested() || game->engine().QuitRequested()) running = false;
         SDL_PumpEvents();
     }
     if (executed > 0) {
         // The commands moved the game on; show it, and let the live clock start from now.
-        worldDirty = uiDirty = true;
+        worldDirty = uiDirty = uiFull = true;
         watch.Reset();
         nextStep = Now() + kStep;
     }
@@ -345,6 +365,87 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
         // Runs the window live, in real time, before the next command.
         scriptSleepUntil = Now() + s;
         j.BeginObject().Key("ok").Bool(true).Key("sleep").Num(s).EndObject();
+        return j.str();
+    }
+    if (args[0] == "frametime") {
+        // Draws the current scene N times in full (3D layer and interface), each to the screen,
+        // and reports the wall time per frame: the renderer's cost, for the benchmarks.
+        handled = true;
+        int n = args.size() > 1 ? std::atoi(args[1].c_str()) : 60;
+        n = std::clamp(n, 1, 10000);
+        std::vector<double> ms, scene, present, iface, swap;  // present: a still frame's clock tick
+        auto median = [](std::vector<double>& v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        for (int i = 0; i < n; ++i) {
+            double t0 = Now();
+            worldDirty = uiDirty = true;
+            DrawFrame();
+            glFinish();
+            ms.push_back((Now() - t0) * 1000.0);
+        }
+        // The same frame in parts, each finished before the next starts.
+        for (int i = 0; i < std::min(n, 30); ++i) {
+            Engine& engine = game->engine();
+            double t0 = Now();
+            renderer->DrawDirect(engine, t0, widthPx, heightPx);
+            glFinish();
+            double t1 = Now();
+            ui->Draw(engine, widthPx, heightPx, t1);
+            glFinish();
+            double t2 = Now();
+            presenter.PresentAll();
+            glFinish();
+            double t3 = Now();
+            scene.push_back((t1 - t0) * 1000);
+            iface.push_back((t2 - t1) * 1000);
+            swap.push_back((t3 - t2) * 1000);
+        }
+        // A still frame whose clock ticked: the clock's corner only, as a still board costs.
+        for (int i = 0; i < std::min(n, 30); ++i) {
+            Engine& engine = game->engine();
+            if (!renderer->StillComplete())
+                while (renderer->Refine(engine, Now(), widthPx, heightPx)) {
+                }
+            double t0 = Now();
+            Rect r{widthPx * 0.3f, 0, widthPx * 0.2f, heightPx * 0.15f};
+            bool part = presenter.CanPresentPart();
+            renderer->PresentCache(widthPx, heightPx, part ? &r : nullptr);
+            ui->Draw(engine, widthPx, heightPx, t0, part ? &r : nullptr);
+            if (part) presenter.PresentPart(r, widthPx, heightPx);
+            else presenter.PresentAll();
+            glFinish();
+            present.push_back((Now() - t0) * 1000);
+        }
+        std::sort(ms.begin(), ms.end());
+        j.BeginObject()
+            .Key("frames").Int(n)
+            .Key("median_ms").Num(ms[ms.size() / 2])
+            .Key("p90_ms").Num(ms[std::min(ms.size() - 1, ms.size() * 9 / 10)])
+            .Key("min_ms").Num(ms.front())
+            .Key("max_ms").Num(ms.back())
+            .Key("scene_ms").Num(median(scene))
+            .Key("clock_tick_ms").Num(median(present))
+            .Key("partial_present").Bool(presenter.CanPresentPart())
+            .Key("interface_ms").Num(median(iface))
+            .Key("swap_ms").Num(median(swap))
+            .Key("instances").Int(renderer->LastInstances())
+            .Key("draw_calls").Int(renderer->LastDrawCalls())
+            .EndObject();
+        return j.str();
+    }
+    if (args[0] == "stats") {
+        // What the window has done so far: frames drawn in full and in part, and the steps run.
+        handled = true;
+        j.BeginObject()
+            .Key("frames").Int(framesDrawn)
+            .Key("partial_frames").Int(partialFrames)
+            .Key("steps").Int(game->engine().frame())
+            .Key("objects").Int(static_cast<long long>(game->engine().objects().size()))
+            .Key("texture_bytes").Int(static_cast<long long>(textures->Bytes()))
+            .Key("font_bytes").Int(static_cast<long long>(ui->fonts().TextureBytes()))
+            .EndObject();
         return j.str();
     }
     if (args[0] == "rect") {
@@ -374,28 +475,79 @@ bool WindowHost::Screenshot(const std::string& file) {
     std::string path = file;
     if (!screenshotDir.empty() && !path.empty() && path[0] != '/') path = screenshotDir + "/" + path;
     SyncScreen();
-    worldDirty = uiDirty = true;
+    // Pictures are taken of the finished, anti-aliased frame.
+    Engine& engine = game->engine();
+    if (renderer->Ready()) {
+        renderer->DropStill();
+        while (renderer->Refine(engine, Now(), widthPx, heightPx)) {
+        }
+    }
+    worldDirty = false;
+    uiDirty = uiFull = true;
     bool ok = false;
     DrawFrame(path, &ok);
     return ok;
 }
 
+void WindowHost::NoteUiChange(const SceneWatch::Change& ch) {
+    if (!ch.ui) return;
+    uiDirty = true;
+    if (!ch.uiContentOnly) {
+        uiFull = true;
+        return;
+    }
+    for (const GameObject* o : ch.changedWidgets)
+        if (auto* w = o->GetComponent<Widget>()) AddDirty(w->ScreenRect());
+}
+
+void WindowHost::AddDirty(const Rect& raw) {
+    // A margin for what a widget draws past its rectangle (a button's shadow, a squeezed text).
+    float m = std::max(6.0f, raw.h * 0.15f);
+    Rect r{raw.x - m, raw.y - m, raw.w + 2 * m, raw.h + 2 * m};
+    if (!haveDirtyRect) {
+        dirtyRect = r;
+        haveDirtyRect = true;
+        return;
+    }
+    float x0 = std::min(dirtyRect.x, r.x), y0 = std::min(dirtyRect.y, r.y);
+    float x1 = std::max(dirtyRect.x + dirtyRect.w, r.x + r.w), y1 = std::max(dirtyRect.y + dirtyRect.h, r.y + r.h);
+    dirtyRect = {x0, y0, x1 - x0, y1 - y0};
+}
+
 void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk) {
     Engine& engine = game->engine();
     double now = Now();
-    if (renderer->Ready()) {
-        if (worldDirty) renderer->RenderScene(engine, now, widthPx, heightPx);
-        renderer->Present(widthPx, heightPx);
-    } else {
+    // Only the interface changed, inside known rectangles, over a finished still picture:
+    // redraw and show just that part.
+    bool part = !worldDirty && !uiFull && haveDirtyRect && screenshotPath.empty() && renderer->Ready() &&
+                renderer->StillComplete() && presenter.CanPresentPart();
+    Rect region = dirtyRect;
+    if (Tracing())
+        LogLine("trace frame " + std::to_string(engine.frame()) + ": " +
+                (worldDirty ? "moving" : part ? "part" : !renderer->StillComplete() ? "still sample" : "still") +
+                (uiFull ? ", whole interface" : ""));
+    if (!renderer->Ready()) {
         Renderer::Clear(kSplashBackground.r, kSplashBackground.g, kSplashBackground.b);
+    } else if (worldDirty) {
+        renderer->DrawDirect(engine, now, widthPx, heightPx);
+    } else {
+        if (!renderer->StillComplete()) renderer->Refine(engine, now, widthPx, heightPx);
+        renderer->PresentCache(widthPx, heightPx, part ? &region : nullptr);
     }
-    ui->Draw(engine, widthPx, heightPx, now);
+    ui->Draw(engine, widthPx, heightPx, now, part ? &region : nullptr);
     if (!screenshotPath.empty()) {
         bool ok = WriteScreenshot(screenshotPath, widthPx, heightPx);
         if (screenshotOk) *screenshotOk = ok;
     }
-    SDL_GL_SwapWindow(window);
+    if (part) {
+        presenter.PresentPart(region, widthPx, heightPx);
+        ++partialFrames;
+    } else {
+        presenter.PresentAll();
+    }
     worldDirty = uiDirty = false;
+    uiFull = false;
+    haveDirtyRect = false;
     ++framesDrawn;
     if (framesDrawn == 1)
         LogLine("First frame drawn after " + std::to_string(std::lround(SinceStart())) + " ms (clock " +

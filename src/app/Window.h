@@ -14,6 +14,7 @@
 
 #include "app/Audio.h"
 #include "app/InputMap.h"
+#include "app/Present.h"
 #include "app/Renderer.h"
 #include "app/SceneWatch.h"
 #include "app/Script.h"
@@ -42,6 +43,8 @@ private:
     bool Screenshot(const std::string& file);
     void PrepareNext();
     void DrawFrame(const std::string& screenshotPath = {}, bool* screenshotOk = nullptr);
+    void NoteUiChange(const SceneWatch::Change& ch);
+    void AddDirty(const Rect& r);
     void UpdateProgress();
     double Now() const;
     double SinceStart() const;
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<InputMap> input;
     ScriptSource script;
     SceneWatch watch;
+    Presenter presenter;
 
     // Start-up work done one piece per frame after the first frame is on screen.
     struct Stage {
@@ -77,6 +81,12 @@ private:
 
     bool running = true;
     bool worldDirty = true, uiDirty = true;
+    // What the next frame must redraw of the interface: everything, or only dirtyRect.
+    bool uiFull = true;
+    bool haveDirtyRect = false;
+    Rect dirtyRect;
+    long long partialFrames = 0;
+    int quietSteps = 0;
     bool textInputOn = false;
     bool menuLogged = false;
     long long framesDrawn = 0;
