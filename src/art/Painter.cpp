@@ -193,18 +193,20 @@ Shape Segment(Pt a, Pt b, float halfWidth) { return Stroke({a, b}, halfWidth); }
 
 Shape WidthStroke(std::vector<Pt> pts, std::function<float(float)> width, float maxWidth) {
     Box b = BoundsOf(pts, maxWidth);
-    // Arc length at each point, so the width changes evenly along the stroke.
-    std::vector<float> at(pts.size(), 0.0f);
+    // The width at every point, by its share of the length; between points it runs straight,
+    // so the width function is asked once per point, not once per pixel.
+    std::vector<float> at(pts.size(), 0.0f), ws(pts.size(), 0.0f);
     for (size_t i = 1; i < pts.size(); ++i) at[i] = at[i - 1] + Len(pts[i] - pts[i - 1]);
-    float total = pts.size() > 1 ? std::max(at.back(), 1e-4f) : 1.0f;
-    return Shape(b, [pts = std::move(pts), at = std::move(at), total, width = std::move(width), maxWidth](Pt p) {
+    const float total = pts.size() > 1 ? std::max(at.back(), 1e-4f) : 1.0f;
+    for (size_t i = 0; i < pts.size(); ++i) ws[i] = width(at[i] / total);
+    return Shape(b, [pts = std::move(pts), ws = std::move(ws), maxWidth](Pt p) {
         if (pts.empty()) return kBig;
-        float best = Len(p - pts[0]) - width(0);
+        float best = Len(p - pts[0]) - ws[0];
         for (size_t i = 1; i < pts.size(); ++i) {
             float t;
             float d = SegmentDistance(p, pts[i - 1], pts[i], &t);
             if (d - maxWidth >= best) continue;  // cannot come closer whatever its width
-            best = std::min(best, d - width((at[i - 1] + (at[i] - at[i - 1]) * t) / total));
+            best = std::min(best, d - (ws[i - 1] + (ws[i] - ws[i - 1]) * t));
         }
         return best;
     });
