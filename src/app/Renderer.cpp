@@ -253,7 +253,6 @@ Renderer::~Renderer() {
     if (cacheFbo) glDeleteFramebuffers(1, &cacheFbo);
     if (layerColor) glDeleteTextures(1, &layerColor);
     if (cacheColor) glDeleteTextures(1, &cacheColor);
-    if (layerDepth) glDeleteRenderbuffers(1, &layerDepth);
     if (blitProgram) glDeleteProgram(blitProgram);
     if (blitVao) glDeleteVertexArrays(1, &blitVao);
 }
@@ -383,7 +382,6 @@ void Renderer::EnsureLayer(int w, int h) {
         glGenFramebuffers(1, &cacheFbo);
         glGenTextures(1, &layerColor);
         glGenTextures(1, &cacheColor);
-        glGenRenderbuffers(1, &layerDepth);
     }
     for (GLuint tex : {layerColor, cacheColor}) {
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -393,11 +391,8 @@ void Renderer::EnsureLayer(int w, int h) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, layerDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, layerDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         LogLine("The 3D layer buffer is incomplete at " + std::to_string(w) + "x" + std::to_string(h));
     glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
@@ -625,7 +620,12 @@ bool Renderer::Refine(Engine& engine, double time, int w, int h) {
     // frame matches the moving ones exactly and the others only smooth the edges.
     static constexpr float kJitter[kStillSamples][2] = {{0, 0}, {0.375f, -0.125f}, {-0.125f, 0.375f}, {-0.375f, -0.375f}};
     const int k = cacheSamples;
-    RenderTo(engine, layerFbo, time, w, h, kJitter[k][0], kJitter[k][1]);
+    // The sample is drawn in the window's buffer (it has the depth buffer) and copied out;
+    // the frame that shows the still picture overwrites it.
+    RenderTo(engine, 0, time, w, h, kJitter[k][0], kJitter[k][1]);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, layerFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     // Running mean of the samples: the k-th is blended in with weight 1 / (k + 1).
     glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
     glViewport(0, 0, w, h);

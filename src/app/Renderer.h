@@ -105,8 +105,8 @@ private:
 
     static constexpr int kStillSamples = 4;
     int layerW = 0, layerH = 0;
-    GLuint layerFbo = 0, layerColor = 0, layerDepth = 0;  // one jittered sample of a still scene
-    GLuint cacheFbo = 0, cacheColor = 0;                   // the mean of the samples so far
+    GLuint layerFbo = 0, layerColor = 0;  // one jittered sample of a still scene
+    GLuint cacheFbo = 0, cacheColor = 0;  // the mean of the samples so far
     int cacheSamples = 0;
 
     // Per-frame lists, kept to reuse their memory.

@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -309,6 +311,8 @@ void WindowHost::PrepareNext() {
     ++stagesDone;
     UpdateProgress();
     if (stagesDone == stages.size()) {
+        // Start-up's scratch (font baking, shader building) goes back to the system.
+        malloc_trim(0);
         LogLine("Prepared in " + std::to_string(static_cast<int>(std::lround(prepareMs))) + " ms (" + prepareReport + ")");
         worldDirty = uiDirty = uiFull = true;
     }
