@@ -16,7 +16,9 @@
 #include "art/Pictures.h"
 #include "art/Vision.h"
 #include "layout/Themes.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/Resources.h"
 
 using namespace lexi;
@@ -221,4 +223,19 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     EXPECT_EQ(res.Load<Material>("CellMaterials/Oracle/Orpng_c99"), nullptr);
     EXPECT_EQ(res.Load<Sprite>("Final/nothing_here"), nullptr);
     EXPECT_EQ(Log::Get().TakeCaptured().size(), 2u) << "one line per missing picture";
+}
+
+TEST(ArtRegistration, HighlightAndHintTemplatesWearTheirLooks) {
+    Log::Get().SetEcho(false);
+    Engine e;
+    RegisterArt(e.resources());
+    for (auto [prefab, look] : {std::pair{"MjCube/MjCubeBox__hint", kHighlightLookPath}, {"MjCube/MjCubeBox__mask", kHintLookPath}}) {
+        auto p = e.resources().Load<Prefab>(prefab);
+        ASSERT_TRUE(p) << prefab;
+        GameObject* made = p->make(e);
+        auto* r = made->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r && r->materials[0]) << prefab;
+        EXPECT_EQ(r->materials[0]->path, look);
+        EXPECT_EQ(r->materials[0], e.resources().Load<Material>(look)) << "one shared look";
+    }
 }

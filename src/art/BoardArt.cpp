@@ -6,6 +6,7 @@
 
 #include "art/Art.h"
 #include "art/BoardPaths.h"
+#include "art/GeneratedArt.h"
 #include "layout/Themes.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -68,14 +69,17 @@ std::shared_ptr<Material> MakeCellMaterial(const std::string& path) {
     return nullptr;
 }
 
-// A template whose root carries a mesh, optionally a collider.
+// A template whose root carries a mesh, optionally a collider and a look (the shared
+// material at that path).
 std::shared_ptr<Prefab> MeshPrefab(const std::string& path, const std::string& rootName, const std::string& mesh,
-                                   bool collider) {
+                                   bool collider, std::string look = {}) {
     auto p = std::make_shared<Prefab>();
     p->path = path;
-    p->make = [rootName, mesh, collider](Engine& e) {
+    p->make = [rootName, mesh, collider, look](Engine& e) {
         GameObject* root = e.CreateObject(rootName);
-        root->AddComponent<MeshRenderer>()->mesh = mesh;
+        auto* renderer = root->AddComponent<MeshRenderer>();
+        renderer->mesh = mesh;
+        if (!look.empty()) renderer->materials[0] = e.resources().Load<Material>(look);
         // The ray must report the object that bears the tile name: the root.
         if (collider) root->AddComponent<BoxCollider>();
         return root;
@@ -87,10 +91,12 @@ std::shared_ptr<Prefab> MeshPrefab(const std::string& path, const std::string& r
 
 void RegisterBoardArt(Resources& res) {
     res.Register<Prefab>("MjCube/MjCubeBox_Space", MeshPrefab("MjCube/MjCubeBox_Space", "MjCubeBox_Space", "tile", true));
+    // The selection highlight and the hint overlay take the generated looks.
+    RegisterTileLooks(res);
     res.Register<Prefab>("MjCube/MjCubeBox__hint",
-                         MeshPrefab("MjCube/MjCubeBox__hint", "MjCubeBox__hint", "tileHint", false));
+                         MeshPrefab("MjCube/MjCubeBox__hint", "MjCubeBox__hint", "tileHint", false, kHighlightLookPath));
     res.Register<Prefab>("MjCube/MjCubeBox__mask",
-                         MeshPrefab("MjCube/MjCubeBox__mask", "MjCubeBox__mask", "tileMask", false));
+                         MeshPrefab("MjCube/MjCubeBox__mask", "MjCubeBox__mask", "tileMask", false, kHintLookPath));
 
     auto shockwave = std::make_shared<Prefab>();
     shockwave->path = "Particles/MyShockwave";

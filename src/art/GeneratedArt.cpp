@@ -73,9 +73,10 @@ std::shared_ptr<Sprite> PictureSprite(const std::string& path) {
 
 void RegisterGeneratedArt(Resources& res) {
     res.RegisterFactory<Material>("CellMaterials/", CellMaterial);
-    res.RegisterFactory<Material>("MjCube/Looks/", LookMaterial);
     for (const char* prefix : {"Main/", "Final/", "Particles/Textures/", "App/"}) RegisterGeneratedPictures(res, prefix);
 }
+
+void RegisterTileLooks(Resources& res) { res.RegisterFactory<Material>("MjCube/Looks/", LookMaterial); }
 
 void RegisterGeneratedPictures(Resources& res, const std::string& prefix) {
     res.RegisterFactory<Sprite>(prefix, PictureSprite);

@@ -1,8 +1,8 @@
 #pragma once
 // Registers the generated art with the engine's resources: face, plain and body materials
-// under "CellMaterials/", the highlight and hint looks under "MjCube/Looks/", and the
-// pictures under "Main/", "Final/", "Particles/Textures/" and "App/" (the "Menu/" pictures
-// come through RegisterMenuArt). Everything is made on first use (a theme's faces when its
+// under "CellMaterials/" and the pictures under "Main/", "Final/", "Particles/Textures/" and
+// "App/" (the board's art brings the highlight and hint looks, the menu's art the "Menu/"
+// pictures). Everything is made on first use (a theme's faces when its
 // first board asks for them) and shared.
 #include <string>
 #include <vector>
@@ -14,6 +14,8 @@ class Resources;
 void RegisterGeneratedArt(Resources& res);
 // The generated pictures whose paths start with prefix.
 void RegisterGeneratedPictures(Resources& res, const std::string& prefix);
+// The highlight and hint looks under "MjCube/Looks/".
+void RegisterTileLooks(Resources& res);
 
 // Material paths the generated art answers (faces of every theme, plain colours, body, looks).
 std::vector<std::string> GeneratedMaterialPaths();
