@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""Drives the real LexiTiles window for the window tests (run it under xvfb-run).
+
+  window_driver.py smoke BINARY OUTDIR    menu -> lesson -> board -> a pair, a screenshot of each screen
+  window_driver.py xdotool BINARY         the same road clicked by a real X client (xdotool)
+
+The game reads driver commands from a named pipe (--script PIPE) and keeps running live between
+them, so the test can ask for positions and state while the window plays on its own.
+"""
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+MENU = "MenuGroup/Canvas/MenuEn/"
+LESSON = "MenuPanel/Canvas/ScrollList/ListViewPort/ListContent/Lesson001"
+
+
+class Game:
+    """One window with its command pipe; answers are the driver's JSON lines."""
+
+    def __init__(self, binary, extra=()):
+        self.dir = tempfile.mkdtemp(prefix="lexiwin")
+        self.pipe = os.path.join(self.dir, "commands")
+        os.mkfifo(self.pipe)
+        env = dict(os.environ)
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+        self.log = open(os.path.join(self.dir, "log.txt"), "w+")
+        self.proc = subprocess.Popen(
+            [binary, "--script", self.pipe, "--lang", "en", "--seed", "1", "--data-dir", self.dir + "/data", *extra],
+            stdout=subprocess.PIPE, stderr=self.log, text=True, env=env)
+        self.writer = open(self.pipe, "w")
+
+    def cmd(self, line):
+        self.writer.write(line + "\n")
+        self.writer.flush()
+        while True:
+            out = self.proc.stdout.readline()
+            if not out:
+                raise SystemExit("the game ended while answering: " + line + "\n" + self.log_text())
+            if out.startswith("{"):
+                answer = json.loads(out)
+                if "error" in answer:
+                    raise SystemExit("%s -> %s" % (line, answer["error"]))
+                return answer
+
+    def state(self):
+        return self.cmd("state")
+
+    def log_text(self):
+        self.log.flush()
+        with open(self.log.name) as f:
+            return f.read()
+
+    def close_ads(self):
+        """Closes a test interstitial if one is up (it suspends the game until closed)."""
+        for _ in range(5):
+            if not self.state().get("suspended"):
+                return
+            self.cmd("key escape")
+            self.cmd("wait 0.2")
+
+    def quit(self):
+        try:
+            self.cmd("quit")
+        except SystemExit:
+            pass
+        try:
+            self.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+# ---- PNG reading (8-bit RGB/RGBA, as the game writes them), no imaging library needed.
+
+def read_png(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise SystemExit(path + " is not a PNG")
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            channels = {2: 3, 6: 4}.get(colour)
+            if depth != 8 or not channels:
+                raise SystemExit(path + ": unexpected PNG format")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+
+def picture_summary(path):
+    """(distinct colours in a sample grid, sampled pixels) of a screenshot."""
+    w, h, ch, rows = read_png(path)
+    samples = []
+    for y in range(0, h, 8):
+        row = rows[y]
+        for x in range(0, w, 8):
+            samples.append(row[x * ch:x * ch + 3])
+    return len(set(samples)), samples
+
+
+def check_pictures(paths):
+    """Every picture shows something and differs from the one before it."""
+    previous = None
+    for p in paths:
+        colours, samples = picture_summary(p)
+        if colours < 16:
+            raise SystemExit("%s looks blank (%d colours)" % (p, colours))
+        if previous is not None:
+            changed = sum(1 for a, b in zip(samples, previous[1]) if a != b)
+            if changed < len(samples) // 200:
+                raise SystemExit("%s hardly differs from %s (%d samples)" % (p, previous[0], changed))
+        previous = (p, samples)
+        print("ok %s: %d colours" % (os.path.basename(p), colours))
+
+
+# ---- The road from the menu into a board.
+
+def board_ready(game, timeout_s=30):
+    """Waits (in game steps) until the board takes taps; returns the state."""
+    for _ in range(int(timeout_s * 4)):
+        st = game.state()
+        if st.get("play", {}).get("StartRunFlag") and st.get("board", {}).get("tiles"):
+            # The camera may still be turning at the end of the intro: wait until a tile stands still.
+            name = st["board"]["tiles"][0]["name"]
+            last = None
+            for _ in range(40):
+                p = game.cmd("tile " + name)
+                if last and abs(p["x"] - last["x"]) < 0.5 and abs(p["y"] - last["y"]) < 0.5:
+                    return game.state()
+                last = p
+                game.cmd("wait 0.25")
+            raise SystemExit("the camera never came to rest")
+        game.close_ads()
+        game.cmd("wait 0.25")
+    raise SystemExit("the board never opened for play\n" + game.log_text())
+
+
+def free_pair(st):
+    board = st["board"]
+    tiles = [t for t in board["tiles"] if t["letter"] == board["SeledMastId"] and t["free"]]
+    for i, a in enumerate(tiles):
+        for b in tiles[i + 1:]:
+            if a["type"] == b["type"]:
+                return a, b
+    return None
+
+
+def tap_tile(game, name):
+    p = game.cmd("tile " + name)
+    game.cmd("tap %.1f %.1f 0.15" % (p["x"], p["y"]))
+
+
+def smoke(binary, out):
+    os.makedirs(out, exist_ok=True)
+    game = Game(binary)
+    shots = []
+
+    def shot(name):
+        path = os.path.join(out, name + ".png")
+        game.cmd("screenshot " + path)
+        shots.append(path)
+
+    try:
+        game.cmd("wait 1")
+        shot("menu")
+        game.cmd("click " + MENU + "MainMenu/PbStart")
+        game.cmd("wait 0.6")
+        shot("select")
+        game.cmd("click " + MENU + "SelMenu/FunMenu/PbLeson")
+        game.cmd("wait 0.6")
+        game.cmd("click " + MENU + "SelMenu/PbPlay")
+        game.cmd("wait 1")
+        if game.state()["scene"] != "Level":
+            raise SystemExit("Play did not open the lesson list")
+        shot("lessons")
+        game.cmd("click " + LESSON)
+        game.cmd("wait 0.3")
+        game.close_ads()
+        st = board_ready(game)
+        shot("board")
+        first = [t for t in st["board"]["tiles"] if t["letter"] == 0][0]
+        tap_tile(game, first["name"])
+        game.cmd("wait 0.6")
+        st = game.state()
+        if st["board"]["SeledMastId"] != first["letter"]:
+            raise SystemExit("tapping a tile did not choose its letter")
+        shot("letter")
+        pair = free_pair(st)
+        if not pair:
+            raise SystemExit("no free pair on the active letter")
+        left = len(st["board"]["tiles"])
+        tap_tile(game, pair[0]["name"])
+        game.cmd("wait 0.4")
+        tap_tile(game, pair[1]["name"])
+        game.cmd("step 8")
+        shot("match")
+        game.cmd("wait 1")
+        after = game.state()
+        if len(after["board"]["tiles"]) != left - 2:
+            raise SystemExit("the pair %s, %s was not removed: %d tiles before, %d after; log %s" % (
+                pair[0]["name"], pair[1]["name"], left, len(after["board"]["tiles"]), after["log"]))
+        log = game.log_text()
+        for line in ("First frame drawn", "Menu drawn"):
+            if line not in log:
+                raise SystemExit("the log has no '%s' line" % line)
+    finally:
+        game.quit()
+    check_pictures(shots)
+
+
+def xdotool(binary):
+    game = Game(binary, ["--size", "1024x640"])
+    try:
+        deadline = time.time() + 20
+        while "Menu drawn" not in game.log_text():
+            if time.time() > deadline:
+                raise SystemExit("no menu\n" + game.log_text())
+            time.sleep(0.1)
+        wid = subprocess.run(["xdotool", "search", "--sync", "--name", "^LexiTiles$"], capture_output=True,
+                             text=True, timeout=20).stdout.split()[0]
+
+        def click(x, y, hold=0.15):
+            # A real press and release by the X server, held like a finger (the game ignores taps
+            # released within 0.05 s).
+            subprocess.run(["xdotool", "mousemove", "--window", wid, str(int(x)), str(int(y))], check=True)
+            subprocess.run(["xdotool", "mousedown", "1"], check=True)
+            time.sleep(hold)
+            subprocess.run(["xdotool", "mouseup", "1"], check=True)
+            time.sleep(0.8)  # past the menus' input lock, in real time
+
+        def click_widget(path):
+            r = game.cmd("rect " + path)
+            click(r["cx"], r["cy"])
+
+        click_widget(MENU + "MainMenu/PbStart")
+        if not game.cmd("rect " + MENU + "SelMenu")["active"]:
+            raise SystemExit("the click on Start did not open the selection")
+        click_widget(MENU + "SelMenu/FunMenu/PbLeson")
+        click_widget(MENU + "SelMenu/PbPlay")
+        if game.state()["scene"] != "Level":
+            raise SystemExit("the click on Play did not open the lesson list")
+        click_widget(LESSON)
+        for _ in range(100):
+            st = game.state()
+            if st.get("suspended"):
+                subprocess.run(["xdotool", "key", "--window", wid, "Escape"], check=True)
+            elif st["scene"] == "MainGame" and st.get("play", {}).get("StartRunFlag") and st["board"]["tiles"]:
+                break
+            time.sleep(0.25)
+        else:
+            raise SystemExit("the board never opened for play")
+        tile = [t for t in st["board"]["tiles"] if t["letter"] == 0][0]
+        last = None
+        for _ in range(60):  # until the camera's intro turn has settled, in real time
+            p = game.cmd("tile " + tile["name"])
+            if last and abs(p["x"] - last["x"]) < 0.5 and abs(p["y"] - last["y"]) < 0.5:
+                break
+            last = p
+            time.sleep(0.25)
+        click(p["x"], p["y"])
+        chosen = game.state()["board"]["SeledMastId"]
+        if chosen != tile["letter"]:
+            raise SystemExit("clicking %s chose letter %s" % (tile["name"], chosen))
+        print("ok: clicked through the menus and chose letter %d by clicking tile %s" % (chosen, tile["name"]))
+    finally:
+        game.quit()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) >= 4 and sys.argv[1] == "smoke":
+        smoke(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "xdotool":
+        xdotool(sys.argv[2])
+    else:
+        raise SystemExit(__doc__)
