@@ -183,7 +183,8 @@ void BackgroundCommon(Canvas& c) {
             for (int y = std::max(0, static_cast<int>(edge) - 1); y < h; ++y) {
                 const float cover = std::clamp(static_cast<float>(y) + 1.0f - edge, 0.0f, 1.0f);
                 const float below = static_cast<float>(y) - edge;
-                c.Plot(x, y, below < 2.2f ? Hex(0x6E9E72) : Mix(Hex(0xFBEEDF), col, std::min(1.0f, below / 10.0f)), cover);
+                const Rgba water = Mix(Hex(0xFBEEDF), col, std::clamp((below - 2.0f) / 10.0f, 0.0f, 1.0f));
+                c.Plot(x, y, Mix(water, Hex(0x6E9E72), std::clamp(2.6f - below, 0.0f, 1.0f)), cover);
             }
         }
     }
