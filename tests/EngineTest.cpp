@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Ui.h"
 
 using namespace lexi;
 
@@ -190,4 +191,24 @@ TEST(Engine, MouseAxesAreZeroWhileTheButtonIsUp) {
     InputState drag = q.Latch();
     EXPECT_FLOAT_EQ(drag.mouseX, 10 * InputQueue::kAxisPerPixel);
     EXPECT_FLOAT_EQ(drag.mouseY, 20 * InputQueue::kAxisPerPixel);  // up is positive
+}
+
+TEST(Ui, ButtonsScrolledOutOfTheirViewportTakeNoTaps) {
+    Engine e;
+    e.screen() = {1080, 1080, 96};
+    UiSystem ui(e);
+    GameObject* view = e.CreateObject("View");
+    auto* sv = view->AddComponent<ScrollView>();
+    sv->Place(0, 0, 540, 300, 1080, 200);  // rows 200..400
+    GameObject* content = e.CreateObject("Content", view);
+    content->AddComponent<Widget>();
+    sv->contentHeight = 1000;
+    GameObject* below = e.CreateObject("Below", content);
+    auto* b = below->AddComponent<Button>();
+    b->Place(0.5f, 0, 0, 500, 200, 100);  // rows 650..750 inside the content: outside the viewport
+    EXPECT_EQ(ui.HitTest({540, 700}), nullptr);
+    sv->SetValue(0.5f);  // scrolled half way: 400 units up, the button shows at rows 250..350
+    Rect r = b->ScreenRect();
+    EXPECT_FLOAT_EQ(r.Center().y, 300);
+    EXPECT_EQ(ui.HitTest(r.Center()), b);
 }

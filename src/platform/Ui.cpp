@@ -149,15 +149,18 @@ InputField* UiSystem::Focused() const {
 
 Widget* UiSystem::HitTest(Vec2 p) const {
     Widget* best = nullptr;
-    std::function<void(GameObject*)> visit = [&](GameObject* o) {
+    // Widgets inside a scroll view answer only where its viewport shows them.
+    std::function<void(GameObject*, bool)> visit = [&](GameObject* o, bool clipped) {
         if (!o->activeSelf() || o->destroyed()) return;
         for (auto& c : o->components()) {
             auto* w = dynamic_cast<Widget*>(c.get());
-            if (w && w->enabled && w->Interactive() && w->ScreenRect().Contains(p)) best = w;
+            if (!w || !w->enabled) continue;
+            if (dynamic_cast<ScrollView*>(w)) clipped = clipped || !w->ScreenRect().Contains(p);
+            if (!clipped && w->Interactive() && w->ScreenRect().Contains(p)) best = w;
         }
-        for (auto* ch : o->children()) visit(ch);
+        for (auto* ch : o->children()) visit(ch, clipped);
     };
-    for (GameObject* root : engine.Roots()) visit(root);
+    for (GameObject* root : engine.Roots()) visit(root, false);
     return best;
 }
 
