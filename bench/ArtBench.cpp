@@ -50,3 +50,17 @@ static void BM_FirstPlaySceneArt(benchmark::State& st) {
     st.counters["KiB"] = static_cast<double>(bytes + 12 * PlainBitmap(0)->rgba.size() + BodyBitmap()->rgba.size()) / 1024.0;
 }
 BENCHMARK(BM_FirstPlaySceneArt)->Unit(benchmark::kMillisecond);
+
+// The menu's pictures drawn afresh (the first opening of the menu pays this, spread over the
+// splash's frames).
+static void BM_DrawMenuPictures(benchmark::State& st) {
+    Log::Get().SetEcho(false);
+    size_t bytes = 0;
+    for (auto _ : st) {
+        bytes = 0;
+        for (const std::string& path : PicturePaths())
+            if (path.rfind("Menu/", 0) == 0 && path != "Menu/Splash") bytes += DrawPictureBitmap(path).rgba.size();
+    }
+    st.counters["KiB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_DrawMenuPictures)->Unit(benchmark::kMillisecond);
