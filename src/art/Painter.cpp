@@ -388,7 +388,18 @@ void Canvas::Fill(const Shape& s, const Paint& p, float opacity) {
           [&](int x, int y, float c) { Blend(x, y, p({x + 0.5f, y + 0.5f}), c * opacity); });
 }
 
-void Canvas::FillRect(Box b, const Paint& p) { Fill(RoundRect(b, 0), p); }
+void Canvas::FillRect(Box b, const Paint& p) {
+    // Axis-aligned: coverage is the pixel's overlap with the box, no distance needed.
+    Span sp = Clip(b, w, h);
+    for (int y = sp.y0; y < sp.y1; ++y) {
+        const float cy = std::clamp(std::min(y + 1.0f, b.y1) - std::max(static_cast<float>(y), b.y0), 0.0f, 1.0f);
+        if (cy <= 0) continue;
+        for (int x = sp.x0; x < sp.x1; ++x) {
+            const float cx = std::clamp(std::min(x + 1.0f, b.x1) - std::max(static_cast<float>(x), b.x0), 0.0f, 1.0f);
+            if (cx > 0) Blend(x, y, p({x + 0.5f, y + 0.5f}), cx * cy);
+        }
+    }
+}
 
 void Canvas::FillMask(const Mask& m, const Paint& p, float opacity, int dx, int dy) {
     for (int y = 0; y < m.Height(); ++y) {

@@ -173,14 +173,21 @@ void BackgroundCommon(Canvas& c) {
     Glow(c, {470, 230}, 40, Hex(0xFFF1D6), 0.8f);
     Ridge(c, 300, 34, 240, 101, Hex(0xB4B8C8), Hex(0xC4C6D0));
     const int w = c.Width(), h = c.Height();
-    for (int band = 0; band < 9; ++band) {
-        // Each terrace follows the same slope, further apart towards the front, so the edges
-        // never cross; the water of a paddy is lighter just under its edge.
-        const float base = 326.0f + band * band * 2.6f + band * 11.0f, bend = 6.0f + band * 2.2f;
-        const Rgba col = Mix(Hex(0xD8D8E2), Hex(0xA8C8CC), band / 8.0f);
-        for (int x = 0; x < w; ++x) {
-            const float edge = base + bend * std::sin(x / 170.0f + band * 0.18f) + 3 * (Fbm(x / 90.0f, 0.5f, 103) - 0.5f);
-            for (int y = std::max(0, static_cast<int>(edge) - 1); y < h; ++y) {
+    // Each terrace follows the same slope, further apart towards the front, so the edges never
+    // cross; the water of a paddy is lighter just under its edge. A terrace is painted only
+    // down to the next edge, which covers the rest.
+    constexpr int kBands = 9;
+    for (int x = 0; x < w; ++x) {
+        float edges[kBands + 1];
+        const float wobble = 3 * (Fbm(x / 90.0f, 0.5f, 103) - 0.5f);
+        for (int band = 0; band < kBands; ++band)
+            edges[band] = 326.0f + band * band * 2.6f + band * 11.0f + (6.0f + band * 2.2f) * std::sin(x / 170.0f + band * 0.18f) + wobble;
+        edges[kBands] = static_cast<float>(h) + 2;
+        for (int band = 0; band < kBands; ++band) {
+            const Rgba col = Mix(Hex(0xD8D8E2), Hex(0xA8C8CC), band / 8.0f);
+            const float edge = edges[band];
+            const int last = std::min(h, static_cast<int>(edges[band + 1]) + 2);
+            for (int y = std::max(0, static_cast<int>(edge) - 1); y < last; ++y) {
                 const float cover = std::clamp(static_cast<float>(y) + 1.0f - edge, 0.0f, 1.0f);
                 const float below = static_cast<float>(y) - edge;
                 const Rgba water = Mix(Hex(0xFBEEDF), col, std::clamp((below - 2.0f) / 10.0f, 0.0f, 1.0f));
