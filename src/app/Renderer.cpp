@@ -407,17 +407,29 @@ void Renderer::Clear(float r, float g, float b) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Renderer::Collect(GameObject* obj, const gl::Mat4& parent) {
+void Renderer::Collect(GameObject* obj, const gl::Mat4& parent, bool onCamera) {
     if (!obj->activeSelf() || obj->destroyed()) return;
     gl::Mat4 world = parent * Compose(obj->localPosition, obj->localRotation, obj->localScale);
+    onCamera = onCamera || obj->GetComponent<Camera>() != nullptr;
     for (auto& c : obj->components()) {
         if (!c->enabled) continue;
         Component* comp = c.get();
-        if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) AddMesh(*mr, world);
-        else if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) AddSprite(*sr, world);
-        else if (auto* fx = dynamic_cast<ParticleEffect*>(comp)) AddEffect(*fx, world);
+        if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+            AddMesh(*mr, world);
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
+            AddSprite(*sr, world);
+        } else if (auto* fx = dynamic_cast<ParticleEffect*>(comp)) {
+            // An effect riding on the camera is part of the screen, not the scene (the final
+            // confetti): it falls in front of the interface too.
+            size_t before = effects.size();
+            AddEffect(*fx, world);
+            if (onCamera) {
+                overlay.insert(overlay.end(), effects.begin() + static_cast<long>(before), effects.end());
+                effects.resize(before);
+            }
+        }
     }
-    for (GameObject* ch : obj->children()) Collect(ch, world);
+    for (GameObject* ch : obj->children()) Collect(ch, world, onCamera);
 }
 
 void Renderer::AddMesh(const MeshRenderer& mr, const gl::Mat4& world) {
@@ -478,7 +490,7 @@ void Renderer::AddEffect(const ParticleEffect& fx, const gl::Mat4& world) {
     Vec3 c = Transform(world, {0, 0, 0});
     if (fx.style == "confetti") {
         // A shower over the object's own xy plane (the final effect rides on the camera).
-        constexpr int kPieces = 110;
+        constexpr int kPieces = 180;
         float fade = t > 0.85f ? (1 - t) / 0.15f : 1.0f;
         for (int i = 0; i < kPieces; ++i) {
             unsigned u = static_cast<unsigned>(i);
@@ -685,8 +697,10 @@ void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, f
         unlit.clear();
         sprites.clear();
         effects.clear();
+        overlay.clear();
         gl::Mat4 identity;
-        for (GameObject* root : engine.Roots()) Collect(root, identity);
+        for (GameObject* root : engine.Roots()) Collect(root, identity, false);
+        if (!overlay.empty()) animating = true;
 
         if (!unlit.empty()) {
             glBindBuffer(GL_ARRAY_BUFFER, unlitVbo);
@@ -756,6 +770,26 @@ void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, f
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawOverlay(int w, int h) {
+    if (overlay.empty() || !Ready()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(unlitProgram);
+    glUniformMatrix4fv(uUnlitViewProj, 1, GL_FALSE, viewProj.m);
+    glUniform1i(uUnlitTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(unlitVao);
+    glBindBuffer(GL_ARRAY_BUFFER, unlitVbo);
+    for (auto& e : overlay) DrawUnlit(e.first, e.count, e.texture);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 void Renderer::PresentCache(int w, int h, const Rect* region) {

@@ -44,6 +44,8 @@ public:
     // Copies the still image (all of it, or the region, in interface pixels from the top-left)
     // into the window's framebuffer.
     void PresentCache(int w, int h, const Rect* region = nullptr);
+    // Effects that ride on the camera, drawn after the interface of the last moving frame.
+    void DrawOverlay(int w, int h);
     // Fills the window's framebuffer with a colour (before the layer exists).
     static void Clear(float r, float g, float b);
 
@@ -83,7 +85,7 @@ private:
 
     void EnsureLayer(int w, int h);
     void RenderTo(Engine& engine, GLuint fbo, double now, int w, int h, float jitterX, float jitterY);
-    void Collect(GameObject* obj, const gl::Mat4& parent);
+    void Collect(GameObject* obj, const gl::Mat4& parent, bool onCamera);
     void AddMesh(const MeshRenderer& mr, const gl::Mat4& world);
     void AddSprite(const SpriteRenderer& sr, const gl::Mat4& world);
     void AddEffect(const ParticleEffect& fx, const gl::Mat4& world);
@@ -113,7 +115,7 @@ private:
     std::vector<Bucket> buckets;
     std::unordered_map<uint64_t, size_t> bucketIndex;
     std::vector<Vertex2> unlit;
-    std::vector<SpriteDraw> sprites, effects;
+    std::vector<SpriteDraw> sprites, effects, overlay;
     std::unordered_map<std::string, MeshKind> kinds;
 
     gl::Mat4 viewProj;

@@ -539,6 +539,7 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
         renderer->PresentCache(widthPx, heightPx, part ? &region : nullptr);
     }
     ui->Draw(engine, widthPx, heightPx, now, part ? &region : nullptr);
+    if (renderer->Ready() && !part) renderer->DrawOverlay(widthPx, heightPx);
     if (!screenshotPath.empty()) {
         bool ok = WriteScreenshot(screenshotPath, widthPx, heightPx);
         if (screenshotOk) *screenshotOk = ok;
