@@ -402,6 +402,10 @@ TEST(PlayHud, ChineseInterfaceSwapsTheDialogPictures) {
             ASSERT_TRUE(b->normalSprite && b->pressedSprite) << pic.path;
             EXPECT_EQ(b->normalSprite->path == pic.zhSprite, zh) << pic.path;
             EXPECT_EQ(b->pressedSprite->path == std::string(pic.zhSprite) + "1", zh) << pic.path;
+            // The Chinese pictures carry their own caption; the text caption is hidden under them.
+            GameObject* caption = g.engine().Find(std::string(pic.path) + "/Text");
+            ASSERT_NE(caption, nullptr) << pic.path;
+            EXPECT_EQ(caption->activeSelf(), !zh) << pic.path;
         }
     }
 }
