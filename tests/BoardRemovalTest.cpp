@@ -111,7 +111,7 @@ TEST(BoardRemoval, ShakesFollowTheBlockedAxisAndReturnExactly) {
 TEST(BoardRemoval, AShakeWhileTheLetterStillFliesEndsOnTheTilesPlace) {
     PlayRig rig("map");
     MakeCube& b = *rig.board;
-    const Cell c = rig.LiveCells(0)[0];
+    const Cell c = rig.LiveCells(2)[0];  // the last letter flies longest
     GameObject* tile = rig.TileAt(c);
     GameObject* sec = tile->parent();
     const Vec3 secBefore = sec->WorldPosition();
@@ -119,7 +119,7 @@ TEST(BoardRemoval, AShakeWhileTheLetterStillFliesEndsOnTheTilesPlace) {
     rig.Seconds(1.4f);
     ASSERT_FALSE(b.ShakeCubeExist[0]);
     EXPECT_GT(Vec3::Distance(sec->WorldPosition(), secBefore), 1);  // the letter moved meanwhile
-    EXPECT_EQ(tile->localPosition, b.PlayPosition(c.x, c.y, c.z, 0));
+    EXPECT_EQ(tile->localPosition, b.PlayPosition(c.x, c.y, c.z, 2));
 }
 
 TEST(BoardRemoval, TappingABlockedTileShakesIt) {

@@ -122,10 +122,11 @@ TEST(Path, IntroPathsStartFarAwayAndEndAtTheirOrigin) {
         Vec3 in = points[3] - points[2], out = points[4] - points[3];
         EXPECT_NEAR(Vec3::Dot(in.Normalized(), out.Normalized()), 1, 1e-5) << id;
         const Vec3 s = points.front();
+        EXPECT_GE(s.Length(), 20) << id;  // far enough to start outside the framed view
         switch (id[3]) {
-            case '1': EXPECT_TRUE(s.y >= 36 && s.z <= -38) << id; break;            // above, near the camera
-            case '2': EXPECT_TRUE(std::fabs(s.x) >= 34 || s.y <= -40) << id; break;  // beside (or below)
-            case '3': EXPECT_TRUE(s.z <= -62 && s.y <= -30) << id; break;            // behind the camera
+            case '1': EXPECT_TRUE(s.y > std::fabs(s.x) && s.z < 0) << id; break;                  // above, near the camera
+            case '2': EXPECT_TRUE(std::fabs(s.x) > std::fabs(s.y) || s.y < -std::fabs(s.z)) << id; break;  // beside (or below)
+            case '3': EXPECT_TRUE(s.z < 0 && s.y < 0 && -s.z > -s.y) << id; break;                // behind the camera
             default: ADD_FAILURE() << id;
         }
     }

@@ -50,6 +50,11 @@ constexpr PathShape kPaths[] = {
     {"05034", {14, -30, -62}, {9, -9, -24}},
 };
 
+// The shapes above are drawn at full reach; flights use a little over half of it so that, at
+// the layout's speed of 10 units a second, the last letters land within about a second of
+// play opening while every start still lies outside the framed view.
+constexpr float kFlightReach = 0.55f;
+
 // A Catmull-Rom curve through start, via and the origin, as two cubic Bezier segments: it
 // passes every point with one tangent, so the flight has no kink.
 std::vector<Vec3> SmoothThrough(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -74,7 +79,7 @@ std::vector<std::string> BoardPathIds() {
 
 std::vector<Vec3> BoardPathPoints(const std::string& id) {
     for (const PathShape& s : kPaths)
-        if (id == s.id) return SmoothThrough(s.start, s.via, {0, 0, 0});
+        if (id == s.id) return SmoothThrough(s.start * kFlightReach, s.via * kFlightReach, {0, 0, 0});
     return {};
 }
 
