@@ -316,8 +316,7 @@ void WindowHost::PrepareNext() {
         LogLine("Prepared in " + std::to_string(static_cast<int>(std::lround(prepareMs))) + " ms (" + prepareReport + ")");
         worldDirty = uiDirty = uiFull = true;
     }
-    // Preparing takes real time; the game does not jump ahead to make up for it.
-    nextStep = std::max(nextStep, Now());
+    // The steps this took are caught up next, so the menu still opens 0.75 s after the splash.
 }
 
 void WindowHost::UpdateProgress() {
