@@ -99,7 +99,7 @@ lexitiles_run() {
     record LexiTiles peak_rss_mib "$(peak_mib "$pid")"
     echo quit >&3
     exec 3>&-
-    wait "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 }
 
 peer_run() {  # name, run, command...
@@ -122,7 +122,8 @@ peer_run() {  # name, run, command...
     record "$name" idle_cpu_pct "$(idle_cpu "$game" 5)"
     record "$name" peak_rss_mib "$(peak_mib "$game")"
     kill "$game" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    # dbus-run-session ends its bus when the game has gone; give it the time to.
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill "$pid" 2>/dev/null || true
 }
 

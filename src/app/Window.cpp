@@ -28,7 +28,7 @@ constexpr double kStep = 1.0 / 60.0;
 // steps and lets the rest of the time go: it never changes dt.
 constexpr int kMaxCatchUp = 12;
 // When nothing on screen changed for kQuietSteps steps, steps run kIdleBatch at a time.
-constexpr int kQuietSteps = 30, kIdleBatch = 6;
+constexpr int kQuietSteps = 30, kIdleBatch = 10;
 constexpr Color kSplashBackground{0.98f, 0.95f, 0.88f, 1};
 constexpr const char* kProgressPath = "Canvas/Splash/Progress";
 constexpr const char* kWordLists[] = {"LevelTab/GameLevelCEDef", "LevelTab/GameLevelCMDef", "LevelTab/GameLevelCHDef",
@@ -106,6 +106,9 @@ double WindowHost::Now() const {
 double WindowHost::SinceStart() const { return Now() * 1000.0; }
 
 bool WindowHost::OpenWindow() {
+    // Without a session bus (Xvfb, CI), SDL's D-Bus use would autolaunch one: a daemon left
+    // behind by every run and 20 ms before the first frame. Point it at nothing instead.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
     // Fingers are read as fingers; a click on the window while another has the focus counts.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
