@@ -480,7 +480,8 @@ void Renderer::AddSprite(const SpriteRenderer& sr, const gl::Mat4& world) {
     const float color[4] = {sr.color.r, sr.color.g, sr.color.b, sr.color.a};
     size_t first = unlit.size();
     Quad(c, right, up, color);
-    sprites.push_back({tex, Vec3::Distance(c, eye), first, unlit.size() - first});
+    bool opaque = sr.color.a >= 1.0f && textures.Opaque(sr.sprite->image.get());
+    sprites.push_back({tex, Vec3::Distance(c, eye), first, unlit.size() - first, opaque});
 }
 
 void Renderer::AddEffect(const ParticleEffect& fx, const gl::Mat4& world) {
@@ -720,7 +721,12 @@ void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, f
             glUniform1i(uUnlitTex, 0);
             glBindVertexArray(unlitVao);
             glDisable(GL_CULL_FACE);
-            for (auto& s : sprites) DrawUnlit(s.first, s.count, s.texture);
+            for (auto& s : sprites) {
+                if (s.opaque) glDisable(GL_BLEND);
+                else glEnable(GL_BLEND);
+                DrawUnlit(s.first, s.count, s.texture);
+            }
+            glEnable(GL_BLEND);
         }
 
         glUseProgram(litProgram);

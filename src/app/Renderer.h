@@ -81,6 +81,7 @@ private:
         GLuint texture;
         float depth;
         size_t first, count;  // in the unlit vertex list
+        bool opaque = false;  // drawn without blending (a full-screen backdrop costs half)
     };
 
     void EnsureLayer(int w, int h);

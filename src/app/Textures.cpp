@@ -89,6 +89,8 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
     }
     Entry e;
     e.bitmap = bitmap;
+    e.opaque = true;
+    for (size_t i = 3; i < bitmap->rgba.size() && e.opaque; i += 4) e.opaque = bitmap->rgba[i] == 255;
     glGenTextures(1, &e.texture);
     e.bytes = UploadWithMipmaps(e.texture, pixels->data(), w, h, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -99,6 +101,11 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
     GLuint tex = e.texture;
     entries.emplace(bitmap.get(), std::move(e));
     return tex;
+}
+
+bool TextureCache::Opaque(const Bitmap* bitmap) const {
+    auto it = entries.find(bitmap);
+    return it != entries.end() && it->second.opaque;
 }
 
 void TextureCache::Sweep() {

@@ -24,6 +24,8 @@ public:
 
     // The texture of a bitmap, uploaded with mipmaps the first time; 0 for a null or empty one.
     GLuint Get(const std::shared_ptr<const Bitmap>& bitmap);
+    // True when every pixel of the bitmap is fully opaque (known once it has a texture).
+    bool Opaque(const Bitmap* bitmap) const;
     // A 1x1 white texture for untextured draws.
     GLuint White();
     // Deletes textures whose bitmaps no longer exist.
@@ -40,6 +42,7 @@ private:
         std::weak_ptr<const Bitmap> bitmap;
         GLuint texture = 0;
         size_t bytes = 0;
+        bool opaque = false;
     };
     std::unordered_map<const Bitmap*, Entry> entries;
     GLuint white = 0;
