@@ -28,7 +28,7 @@ std::vector<uint8_t> Halve(const uint8_t* src, int w, int h, int c, int& nw, int
 
 }  // namespace
 
-size_t UploadWithMipmaps(GLuint texture, const uint8_t* pixels, int w, int h, int channels) {
+size_t UploadWithMipmaps(GLuint texture, const uint8_t* pixels, int w, int h, int channels, bool mipmaps) {
     GLenum internal = channels == 1 ? GL_R8 : GL_RGBA8, format = channels == 1 ? GL_RED : GL_RGBA;
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -38,7 +38,7 @@ size_t UploadWithMipmaps(GLuint texture, const uint8_t* pixels, int w, int h, in
     for (int l = 0;; ++l) {
         glTexImage2D(GL_TEXTURE_2D, l, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, at);
         bytes += static_cast<size_t>(w) * h * channels;
-        if (w == 1 && h == 1) break;
+        if ((w == 1 && h == 1) || !mipmaps) break;
         int nw, nh;
         level = Halve(at, w, h, channels, nw, nh);
         at = level.data();

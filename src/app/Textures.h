@@ -13,7 +13,8 @@ namespace lexi {
 // Uploads an image with its mipmap chain built on the CPU (a software GL would compile a
 // shader for glGenerateMipmap, a tenth of a second at start-up); channels 1 (coverage) or 4
 // (RGBA). Leaves the texture bound; returns the bytes of all levels.
-size_t UploadWithMipmaps(GLuint texture, const uint8_t* pixels, int width, int height, int channels);
+size_t UploadWithMipmaps(GLuint texture, const uint8_t* pixels, int width, int height, int channels,
+                         bool mipmaps = true);
 
 class TextureCache {
 public:
@@ -36,6 +37,9 @@ public:
     // Pictures bigger than this on their longer side are halved until they fit: nothing the
     // game draws needs more pixels than a phone screen.
     static constexpr int kMaxSide = 1024;
+    // Pictures this big are backdrops, shown about their own size: one level, sampled without
+    // mipmaps (a full-screen backdrop costs an eighth less to draw that way).
+    static constexpr int kBackdropSide = 512;
 
 private:
     struct Entry {
