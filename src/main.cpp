@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -87,6 +88,17 @@ int main(int argc, char** argv) {
     opts.headless = headless;
     if (headless && !adCloseSet) opts.adCloseAfter = 1.0f;
 
+    // The log also goes to a file beside the settings, so a player's report can carry it.
+    {
+        std::string dir = opts.dataDir.empty() ? lexi::Game::DefaultDataDir() : opts.dataDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (!ec) {
+            // One run a file; the previous run's stays beside it.
+            std::filesystem::rename(dir + "/lexitiles.log", dir + "/lexitiles.log.1", ec);
+            lexi::Log::Get().OpenFile(dir + "/lexitiles.log");
+        }
+    }
     if (!headless) return lexi::RunWindow(opts, script, screenshotDir, fullscreen);
 
     lexi::Log::Get().SetEcho(false);

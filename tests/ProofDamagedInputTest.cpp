@@ -153,7 +153,6 @@ TEST(ProofDamagedInput, OddWordsFromAListReachTheBoardAndTheSetGoesOn) {
         Record,  // a right answer passes the test and the lesson's record is written
         Passed,  // passes, but a board with no tile takes no time, too little for a record
         Over,    // the test cannot ask the word: the over dialog
-        Dialog,  // either dialog: the 32-character answer field cannot hold all 40 letters
     };
     struct Case {
         WordRec word;
@@ -168,7 +167,7 @@ TEST(ProofDamagedInput, OddWordsFromAListReachTheBoardAndTheSetGoesOn) {
          "has 15 letters: the first 14 are laid out", "Length Error  1", End::Record},
         {{"abcdefghijklmnopqrstuvwxyzabcdefghijklmn", "Say abcdefghijklmnopqrstuvwxyzabcdefghijklmn now.", "字母",
           "說字母。"},
-         "has 40 letters: the first 14 are laid out", "Length Error  1", End::Dialog},
+         "has 40 letters: the first 14 are laid out", "Length Error  1", End::Record},
         {{"APPLE", "An APPLE a day.", "蘋果", "一天一蘋果。"}, "", "Char a Error  1", End::Record},
         {{"r2d2", "The r2d2 robot beeps.", "機器人", "機器人嗶嗶叫。"}, "", "Char A Error  1", End::Record},
         {{"café", "We met at the café.", "咖啡館", "我們在咖啡館見面。"},
@@ -198,11 +197,7 @@ TEST(ProofDamagedInput, OddWordsFromAListReachTheBoardAndTheSetGoesOn) {
         } else {
             ASSERT_EQ(g.RunStep(), 19999) << what;
             const int end = g.AnswerTest();
-            if (c.end == End::Dialog) {
-                EXPECT_TRUE(end == 11002 || end == 12002) << what;
-            } else {
-                EXPECT_EQ(end, 11002) << what;
-            }
+            EXPECT_EQ(end, 11002) << what;
         }
         if (c.end == End::Record) {
             EXPECT_GE(g.engine().prefs().GetFloat(RecordTimeKey(0, 0)), kRecordTimeFloor) << what;

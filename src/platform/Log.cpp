@@ -28,7 +28,7 @@ void Log::Line(const std::string& text) {
 
 void Log::OpenFile(const std::string& path) {
     CloseFile();
-    file = std::fopen(path.c_str(), "a");
+    file = std::fopen(path.c_str(), "w");
     if (!file) Line("Log file cannot be opened: " + path);
 }
 

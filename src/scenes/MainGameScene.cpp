@@ -213,7 +213,7 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
         field->fontSize = 42;
         field->textColor = kInk;
         field->color = kField;
-        field->characterLimit = 32;
+        field->characterLimit = 64;  // room for any word a list can hold, in any script
         SetRect(field, {0, 0}, {1, 0}, {0, 116}, {-140, 200});
 
         Image* mark = AddImage(e, row, "AnswerImage", {1, 1, 1, 1});
