@@ -24,12 +24,15 @@ LESSON = "MenuPanel/Canvas/ScrollList/ListViewPort/ListContent/Lesson001"
 class Game:
     """One window with its command pipe; answers are the driver's JSON lines."""
 
-    def __init__(self, binary, extra=()):
+    def __init__(self, binary, extra=(), sound_file=None):
         self.dir = tempfile.mkdtemp(prefix="lexiwin")
         self.pipe = os.path.join(self.dir, "commands")
         os.mkfifo(self.pipe)
         env = dict(os.environ)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
+        if sound_file:
+            # SDL's "disk" device writes what would be heard to a file: raw 32-bit floats.
+            env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound_file, SDL_DISKAUDIODELAY="5")
         self.log = open(os.path.join(self.dir, "log.txt"), "w+")
         self.proc = subprocess.Popen(
             [binary, "--script", self.pipe, "--lang", "en", "--seed", "1", "--data-dir", self.dir + "/data", *extra],
@@ -183,9 +186,16 @@ def tap_tile(game, name):
     game.cmd("tap %.1f %.1f 0.15" % (p["x"], p["y"]))
 
 
+def loudest(path):
+    data = open(path, "rb").read() if os.path.exists(path) else b""
+    samples = struct.unpack("<%df" % (len(data) // 4), data[:len(data) // 4 * 4])
+    return max((abs(v) for v in samples), default=0.0)
+
+
 def smoke(binary, out):
     os.makedirs(out, exist_ok=True)
-    game = Game(binary)
+    sound = os.path.join(out, "sound.raw")
+    game = Game(binary, sound_file=sound)
     shots = []
 
     def shot(name):
@@ -239,6 +249,11 @@ def smoke(binary, out):
     finally:
         game.quit()
     check_pictures(shots)
+    # The board's intro sweep was played (at volume 0.7, so well above silence).
+    peak = loudest(sound)
+    if peak < 0.05:
+        raise SystemExit("no sound reached the audio device (peak %.3f)" % peak)
+    print("ok sound: peak %.2f" % peak)
 
 
 def xdotool(binary):
