@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Desktop figures of the game window under Xvfb: time to the first frame, time to the menu, peak
 # memory, idle CPU on a still board and the frame time of a 14-letter board; with --peers the same
-# for the Debian tile games kmahjongg and gnome-mahjongg, side by side.
+# for the Debian tile games kmahjongg and gnome-mahjongg, side by side (each in its own D-Bus session,
+# as on a desktop).
 #
 #   bench/desktop.sh [--runs N] [--peers] [--binary PATH] [--markdown FILE]
 #
@@ -131,7 +132,7 @@ for r in $(seq "$runs"); do
     lexitiles_run "$r"
     if [ "$peers" = 1 ]; then
         [ -x /usr/games/kmahjongg ] && peer_run kmahjongg "$r" dbus-run-session -- /usr/games/kmahjongg
-        [ -x /usr/games/gnome-mahjongg ] && peer_run gnome-mahjongg "$r" /usr/games/gnome-mahjongg
+        [ -x /usr/games/gnome-mahjongg ] && peer_run gnome-mahjongg "$r" dbus-run-session -- /usr/games/gnome-mahjongg
     fi
 done
 

@@ -30,7 +30,6 @@ constexpr int kMaxCatchUp = 12;
 // When nothing on screen changed for kQuietSteps steps, steps run kIdleBatch at a time.
 constexpr int kQuietSteps = 30, kIdleBatch = 10;
 constexpr Color kSplashBackground{0.98f, 0.95f, 0.88f, 1};
-constexpr const char* kProgressPath = "Canvas/Splash/Progress";
 constexpr const char* kWordLists[] = {"LevelTab/GameLevelCEDef", "LevelTab/GameLevelCMDef", "LevelTab/GameLevelCHDef",
                                       "LevelTab/GameLevelCLDef"};
 
@@ -312,7 +311,6 @@ void WindowHost::PrepareNext() {
     prepareReport += std::string(prepareReport.empty() ? "" : ", ") + s.name + " " +
                      std::to_string(static_cast<int>(std::lround(ms)));
     ++stagesDone;
-    UpdateProgress();
     if (stagesDone == stages.size()) {
         // Start-up's scratch (font baking, shader building) goes back to the system.
         malloc_trim(0);
@@ -320,14 +318,6 @@ void WindowHost::PrepareNext() {
         worldDirty = uiDirty = uiFull = true;
     }
     // The steps this took are caught up next, so the menu still opens 0.75 s after the splash.
-}
-
-void WindowHost::UpdateProgress() {
-    Engine& engine = game->engine();
-    if (engine.SceneName() != "Start") return;
-    if (GameObject* o = engine.Find(kProgressPath))
-        if (auto* bar = o->GetComponent<Scrollbar>())
-            bar->value = stages.empty() ? 1.0f : static_cast<float>(stagesDone) / stages.size();
 }
 
 void WindowHost::RunScript() {

@@ -45,7 +45,6 @@ private:
     void DrawFrame(const std::string& screenshotPath = {}, bool* screenshotOk = nullptr);
     void NoteUiChange(const SceneWatch::Change& ch);
     void AddDirty(const Rect& r);
-    void UpdateProgress();
     double Now() const;
     double SinceStart() const;
 
