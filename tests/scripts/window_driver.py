@@ -3,6 +3,7 @@
 
   window_driver.py smoke BINARY OUTDIR    menu -> lesson -> board -> a pair, a screenshot of each screen
   window_driver.py xdotool BINARY         the same road clicked by a real X client (xdotool)
+  window_driver.py shots BINARY OUTDIR    the README's pictures: menu, lessons, a long word, a match, the test, a passed set
 
 The game reads driver commands from a named pipe (--script PIPE) and keeps running live between
 them, so the test can ask for positions and state while the window plays on its own.
@@ -314,10 +315,107 @@ def xdotool(binary):
         game.quit()
 
 
+def play_out(game):
+    """Clears the board in play by naming free pairs to the board (as a tap would)."""
+    for _ in range(600):
+        st = game.state()
+        play = st.get("play", {})
+        if st["scene"] != "MainGame" or not st.get("board", {}).get("tiles") or play.get("RunStep", 0) >= 10000:
+            return st
+        board = st["board"]
+        if board["SeledMastId"] < 0 or board["letters"][board["SeledMastId"]]["tiles"] == 0:
+            rest = [t for t in board["tiles"] if t["letter"] != board["SeledMastId"]]
+            if rest:
+                game.cmd("message Scripts SeledObject " + rest[0]["name"])
+            game.cmd("wait 0.6")
+            continue
+        pair = free_pair(st)
+        if not pair:
+            game.cmd("wait 1.5")  # the board reshuffles when no pair is left
+            continue
+        game.cmd("message Scripts SeledObject " + pair[0]["name"])
+        game.cmd("wait 0.35")
+        game.cmd("message Scripts SeledObject " + pair[1]["name"])
+        game.cmd("wait 0.45")
+    raise SystemExit("the board was not cleared")
+
+
+def shots(binary, out):
+    os.makedirs(out, exist_ok=True)
+    game = Game(binary)
+    shot = lambda name: game.cmd("screenshot " + os.path.join(out, "window-%s.png" % name))
+    try:
+        game.cmd("wait 1")
+        shot("menu")
+        game.cmd("click " + MENU + "MainMenu/PbStart")
+        game.cmd("wait 0.6")
+        game.cmd("click " + MENU + "SelMenu/FunMenu/PbLeson")
+        game.cmd("wait 0.6")
+        game.cmd("click " + MENU + "SelMenu/PbPlay")
+        game.cmd("wait 1")
+        shot("lessons")
+        game.cmd("click " + LESSON)
+        game.cmd("wait 0.3")
+        game.close_ads()
+        st = board_ready(game)
+        pair = None
+        first = [t for t in st["board"]["tiles"] if t["letter"] == 0][0]
+        tap_tile(game, first["name"])
+        game.cmd("wait 0.6")
+        pair = free_pair(game.state())
+        tap_tile(game, pair[0]["name"])
+        game.cmd("wait 0.4")
+        tap_tile(game, pair[1]["name"])
+        game.cmd("step 10")
+        shot("match")
+        for word in range(3):
+            play_out(game)
+            if word < 2:
+                game.cmd("wait 3")
+                game.close_ads()
+                board_ready(game)
+        for _ in range(40):
+            st = game.state()
+            if "UiGroup/Canvas/ExamPanel/Exams0/ExamText" in st["ui"]:
+                break
+            game.cmd("wait 0.5")
+        ms = st["statics"]["MenuScript"]
+        for i in range(3):
+            blank = st["ui"]["UiGroup/Canvas/ExamPanel/Exams%d/ExamText" % i]
+            answer = next((w for w, e in zip(ms["ExamString"][:3], ms["ExamExampleString"][:3])
+                           if e.replace(w, "____") in blank), "")
+            game.cmd("click UiGroup/Canvas/ExamPanel/Exams%d/InputField" % i)
+            game.cmd("type " + answer)
+        shot("test")
+        game.cmd("click UiGroup/Canvas/ExamPanel/PbSubmit")
+        for _ in range(40):
+            if game.cmd("rect UiGroup/Canvas/FinalPanel")["active"]:
+                break
+            game.cmd("wait 0.25")
+        game.cmd("wait 0.5")
+        shot("final")
+    finally:
+        game.quit()
+    long_word = Game(binary)
+    try:
+        long_word.cmd("wait 1")
+        # Lesson 161 of the Hard list starts with "discrimination", the longest word (14 letters).
+        for c in ("set MenuScript.SelDiff 2", "set MenuScript.SelFun 0", "set MenuScript.SelLevel[2] 160", "load MainGame"):
+            long_word.cmd(c)
+        long_word.cmd("wait 0.3")
+        long_word.close_ads()
+        board_ready(long_word)
+        long_word.cmd("screenshot " + os.path.join(out, "window-board-14.png"))
+    finally:
+        long_word.quit()
+
+
 if __name__ == "__main__":
     if len(sys.argv) >= 4 and sys.argv[1] == "smoke":
         smoke(sys.argv[2], sys.argv[3])
     elif len(sys.argv) >= 3 and sys.argv[1] == "xdotool":
         xdotool(sys.argv[2])
+    elif len(sys.argv) >= 4 and sys.argv[1] == "shots":
+        shots(sys.argv[2], sys.argv[3])
     else:
         raise SystemExit(__doc__)
