@@ -6,6 +6,7 @@
 #
 #   bench/desktop.sh [--runs N] [--peers] [--binary PATH] [--markdown FILE]
 #
+# The peers are not installed by scripts/setup: apt-get install kmahjongg gnome-mahjongg dbus.
 # Every program is started N times (fresh profile, warm caches) inside one Xvfb server. The first
 # frame is timed from outside by bench/xfirstframe.c: launch to the first time the program's
 # window holds a real picture (more colours than a plain fill). LexiTiles also logs when it drew

@@ -1,0 +1,304 @@
+// The window's parts that need neither a display nor GL: what counts as a change on screen,
+// how device events become the game's input, how scripts are read, the tile mesh, UTF-8.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/Fonts.h"
+#include "app/InputMap.h"
+#include "app/Meshes.h"
+#include "app/SceneWatch.h"
+#include "app/Script.h"
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+
+namespace lexi {
+namespace {
+
+// ---- What counts as a change on screen
+
+struct WatchScene : ::testing::Test {
+    Engine engine;
+    SceneWatch watch;
+    GameObject* tile = nullptr;
+    GameObject* clock = nullptr;
+    Text* clockText = nullptr;
+
+    void SetUp() override {
+        tile = engine.CreateObject("MJ:1:1:1:0");
+        tile->AddComponent<MeshRenderer>();
+        GameObject* canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        clock = engine.CreateObject("TimeText", canvas);
+        clockText = clock->AddComponent<Text>();
+        clockText->text = "00:01";
+        watch.Check(engine);  // the first look always reports a change
+    }
+};
+
+TEST_F(WatchScene, NothingChangedIsNoChange) {
+    SceneWatch::Change ch = watch.Check(engine);
+    EXPECT_FALSE(ch.world);
+    EXPECT_FALSE(ch.ui);
+}
+
+TEST_F(WatchScene, AClockTickIsOnlyItsOwnRectangle) {
+    clockText->text = "00:02";
+    SceneWatch::Change ch = watch.Check(engine);
+    EXPECT_FALSE(ch.world);
+    EXPECT_TRUE(ch.ui);
+    EXPECT_TRUE(ch.uiContentOnly);
+    ASSERT_EQ(ch.changedWidgets.size(), 1u);
+    EXPECT_EQ(ch.changedWidgets[0], clock);
+}
+
+TEST_F(WatchScene, AMovedOrHiddenWidgetRedrawsTheWholeInterface) {
+    clock->localPosition.y = 40;
+    SceneWatch::Change moved = watch.Check(engine);
+    EXPECT_TRUE(moved.ui);
+    EXPECT_FALSE(moved.uiContentOnly);
+    clock->SetActive(false);
+    SceneWatch::Change hidden = watch.Check(engine);
+    EXPECT_TRUE(hidden.ui);
+    EXPECT_FALSE(hidden.uiContentOnly);
+}
+
+TEST_F(WatchScene, WorldChangesBySize) {
+    struct Case {
+        const char* what;
+        void (*apply)(GameObject*);
+        bool changes;
+    };
+    const Case cases[] = {
+        // A camera settling by its last float bits must not keep a still board redrawing.
+        {"a millionth of a unit", [](GameObject* o) { o->localPosition.x += 1e-6f; }, false},
+        {"a thousandth of a unit", [](GameObject* o) { o->localPosition.x += 1e-3f; }, true},
+        {"shrunk by the removal step", [](GameObject* o) { o->localScale = o->localScale * 0.92f; }, true},
+        {"turned a degree", [](GameObject* o) { o->localRotation = Quat::Euler(1, 0, 0) * o->localRotation; }, true},
+        {"other materials", [](GameObject* o) { o->GetComponent<MeshRenderer>()->materials[0] = std::make_shared<Material>(); }, true},
+    };
+    for (const Case& c : cases) {
+        c.apply(tile);
+        SceneWatch::Change ch = watch.Check(engine);
+        EXPECT_EQ(ch.world, c.changes) << c.what;
+        EXPECT_FALSE(ch.ui) << c.what;
+    }
+}
+
+TEST_F(WatchScene, AnEffectChangesEveryStepItLives) {
+    auto* fx = engine.CreateObject("MyShockwave")->AddComponent<ParticleEffect>();
+    watch.Check(engine);
+    fx->age += 1.0f / 60.0f;
+    EXPECT_TRUE(watch.Check(engine).world);
+}
+
+// ---- Device events into the game's input
+
+SDL_Event Button(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = which;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event KeyDown(SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+TEST(InputMapTest, LeftButtonIsThePointerInPixels) {
+    InputQueue q;
+    InputMap map(q);
+    map.Handle(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10), 2, 800, 600);
+    EXPECT_FALSE(q.Latch().buttonDown);
+    map.Handle(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 50), 2, 800, 600);
+    InputState s = q.Latch();
+    EXPECT_TRUE(s.buttonDown);
+    EXPECT_FLOAT_EQ(s.pointer.x, 200);  // window points times pixels per point
+    EXPECT_FLOAT_EQ(s.pointer.y, 100);
+    map.Handle(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 50), 2, 800, 600);
+    EXPECT_TRUE(q.Latch().buttonUp);
+}
+
+TEST(InputMapTest, MouseEventsMadeFromFingersAreNotCountedTwice) {
+    InputQueue q;
+    InputMap map(q);
+    map.Handle(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5, SDL_TOUCH_MOUSEID), 1, 800, 600);
+    EXPECT_FALSE(q.Latch().buttonDown);
+}
+
+TEST(InputMapTest, TheFirstFingerIsThePointerAndEveryFingerATouch) {
+    InputQueue q;
+    InputMap map(q);
+    map.Handle(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), 1, 800, 600);
+    InputState s = q.Latch();
+    EXPECT_TRUE(s.buttonDown);
+    EXPECT_FLOAT_EQ(s.pointer.x, 200);
+    EXPECT_FLOAT_EQ(s.pointer.y, 300);
+    EXPECT_EQ(s.touchCount(), 1);
+    map.Handle(Finger(SDL_FINGERDOWN, 9, 0.75f, 0.5f), 1, 800, 600);
+    s = q.Latch();
+    EXPECT_EQ(s.touchCount(), 2);  // a pinch
+    EXPECT_FALSE(s.buttonDown);
+    EXPECT_TRUE(s.buttonHeld);
+    // The second finger moving does not drag the pointer.
+    map.Handle(Finger(SDL_FINGERMOTION, 9, 0.9f, 0.9f), 1, 800, 600);
+    EXPECT_FLOAT_EQ(q.Latch().pointer.x, 200);
+    map.Handle(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f), 1, 800, 600);
+    s = q.Latch();
+    EXPECT_TRUE(s.buttonUp);
+    EXPECT_EQ(s.touchCount(), 1);
+}
+
+TEST(InputMapTest, KeysTheGameReads) {
+    InputQueue q;
+    InputMap map(q);
+    map.Handle(KeyDown(SDLK_AC_BACK), 1, 800, 600);
+    InputState s = q.Latch();
+    EXPECT_TRUE(s.KeyDown(Key::Escape));  // Android's back leaves a screen like Escape
+    EXPECT_TRUE(s.KeyDown(Key::Back));
+    map.Handle(KeyDown(SDLK_ESCAPE, true), 1, 800, 600);
+    EXPECT_FALSE(q.Latch().KeyDown(Key::Escape));  // a held Escape leaves once
+    map.Handle(KeyDown(SDLK_BACKSPACE, true), 1, 800, 600);
+    EXPECT_TRUE(q.Latch().KeyDown(Key::Backspace));  // a held Backspace keeps deleting
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "貓");
+    map.Handle(text, 1, 800, 600);
+    EXPECT_EQ(q.Latch().typed, "貓");
+}
+
+// ---- Scripts
+
+TEST(ScriptSourceTest, AFileGivesItsLinesThenEnds) {
+    std::string path = ::testing::TempDir() + "/script.txt";
+    std::ofstream(path) << "wait 1\r\nstate\nquit";  // CRLF and no final line break
+    ScriptSource s;
+    ASSERT_TRUE(s.Open(path));
+    std::string line;
+    ASSERT_TRUE(s.Next(line));
+    EXPECT_EQ(line, "wait 1");
+    ASSERT_TRUE(s.Next(line));
+    EXPECT_EQ(line, "state");
+    ASSERT_TRUE(s.Next(line));
+    EXPECT_EQ(line, "quit");
+    EXPECT_FALSE(s.Next(line));
+    EXPECT_TRUE(s.Ended());
+}
+
+TEST(ScriptSourceTest, APipeWaitsForWholeLinesAndNeverEnds) {
+    std::string path = ::testing::TempDir() + "/script.fifo";
+    unlink(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    ScriptSource s;
+    ASSERT_TRUE(s.Open(path));
+    std::string line;
+    EXPECT_FALSE(s.Next(line));  // no writer yet: nothing, and no end
+    FILE* w = std::fopen(path.c_str(), "w");
+    ASSERT_NE(w, nullptr);
+    std::fputs("sta", w);
+    std::fflush(w);
+    EXPECT_FALSE(s.Next(line));  // half a line waits
+    std::fputs("te\n", w);
+    std::fflush(w);
+    ASSERT_TRUE(s.Next(line));
+    EXPECT_EQ(line, "state");
+    std::fclose(w);
+    EXPECT_FALSE(s.Next(line));
+    EXPECT_FALSE(s.Ended());  // the next writer may come
+    unlink(path.c_str());
+}
+
+// ---- The tile mesh
+
+TEST(MeshesTest, RoundedBoxFacesOutwardWithThePictureOnTop) {
+    const float hx = 0.47f, hy = 0.44f, hz = 0.47f;
+    MeshData m = RoundedBox(hx, hy, hz, 0.12f, 2);
+    ASSERT_FALSE(m.indices.empty());
+    int pictureVertices = 0;
+    for (const MeshVertex& v : m.vertices) {
+        float len = std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] + v.normal[2] * v.normal[2]);
+        EXPECT_NEAR(len, 1.0f, 1e-4f);
+        EXPECT_LE(std::fabs(v.pos[0]), hx + 1e-5f);
+        EXPECT_LE(std::fabs(v.pos[1]), hy + 1e-5f);
+        EXPECT_LE(std::fabs(v.pos[2]), hz + 1e-5f);
+        if (v.face > 0.5f) {
+            ++pictureVertices;
+            EXPECT_GT(v.normal[1], 0.999f);  // only the flat +y side shows the picture
+            EXPECT_GE(v.uv[0], 0.0f);
+            EXPECT_LE(v.uv[0], 1.0f);
+            EXPECT_GE(v.uv[1], 0.0f);
+            EXPECT_LE(v.uv[1], 1.0f);
+        }
+    }
+    EXPECT_GT(pictureVertices, 0);
+    // Counter-clockwise seen from outside: each triangle's normal points away from the centre.
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const float* a = m.vertices[m.indices[i]].pos;
+        const float* b = m.vertices[m.indices[i + 1]].pos;
+        const float* c = m.vertices[m.indices[i + 2]].pos;
+        Vec3 e1{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        Vec3 n = Vec3::Cross(e1, e2);
+        if (n.Length() < 1e-9f) continue;  // the rounded corners have a few slivers
+        Vec3 centre{(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
+        EXPECT_GT(Vec3::Dot(n, centre), 0.0f) << "triangle " << i / 3;
+    }
+}
+
+TEST(MeshesTest, ThePictureReadsUprightOnATileTurnedTowardsTheCamera) {
+    // The board turns tiles 270 degrees about x: mesh +z becomes world up, so the top of the
+    // picture (v = 0) must sit at the mesh's +z edge, and its left (u = 0) at -x.
+    MeshData m = RoundedBox(0.5f, 0.5f, 0.5f, 0.1f, 1);
+    for (const MeshVertex& v : m.vertices) {
+        if (v.face < 0.5f) continue;
+        EXPECT_EQ(v.uv[1] < 0.5f, v.pos[2] > 0) << v.pos[2];
+        EXPECT_EQ(v.uv[0] < 0.5f, v.pos[0] < 0) << v.pos[0];
+    }
+}
+
+// ---- UTF-8
+
+TEST(Utf8Test, DecodeOneReadsEachCharacterAndBadBytesAsThemselves) {
+    struct Case {
+        const char* text;
+        std::vector<unsigned> codepoints;
+    };
+    const Case cases[] = {
+        {"cat", {'c', 'a', 't'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE8\xB2\x93", {0x8C93}},              // 貓
+        {"\xF0\x9F\x8D\x8E", {0x1F34E}},          // beyond 16 bits
+        {"\xE8\xB2", {0xE8, 0xB2}},                // cut short
+        {"\x80" "a", {0x80, 'a'}},                 // a stray continuation byte
+        {"\xE8" "ab", {0xE8, 'a', 'b'}},           // a lead byte without its followers
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned> got;
+        ForEachCodepoint(c.text, [&](unsigned cp) { got.push_back(cp); });
+        EXPECT_EQ(got, c.codepoints) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace lexi
