@@ -713,7 +713,8 @@ void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, f
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-        // World pictures first, farthest first: they are backdrops.
+        // World pictures first, farthest first: they are backdrops behind the board, so they
+        // neither test nor write depth (a full-screen one costs a depth pass less).
         std::sort(sprites.begin(), sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });
         if (!sprites.empty()) {
             glUseProgram(unlitProgram);
@@ -721,12 +722,14 @@ void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, f
             glUniform1i(uUnlitTex, 0);
             glBindVertexArray(unlitVao);
             glDisable(GL_CULL_FACE);
+            glDisable(GL_DEPTH_TEST);
             for (auto& s : sprites) {
                 if (s.opaque) glDisable(GL_BLEND);
                 else glEnable(GL_BLEND);
                 DrawUnlit(s.first, s.count, s.texture);
             }
             glEnable(GL_BLEND);
+            glEnable(GL_DEPTH_TEST);
         }
 
         glUseProgram(litProgram);
