@@ -109,9 +109,9 @@ void main() {
     s *= s;
     s *= s;
     s *= s;  // s^32 without pow
-    float spec = s * 0.22;
+    float specular = s * 0.22;
     vec3 c = base * (ambient + max(dot(n, key), 0.0) * vec3(0.72, 0.70, 0.64) +
-                     max(dot(n, fill), 0.0) * vec3(0.20, 0.22, 0.26)) + vec3(spec);
+                     max(dot(n, fill), 0.0) * vec3(0.20, 0.22, 0.26)) + vec3(specular);
     oColor = vec4(c, 1.0);
 }
 )";
