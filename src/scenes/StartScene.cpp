@@ -23,20 +23,42 @@ constexpr const char* kMenuPictures[] = {
 };
 
 // Fills the splash's progress bar over the start scene's pause while the pictures are made.
+// The splash's own two pictures come first, one a step, so the window's first frame shows the
+// splash's plain colour and title at once instead of waiting for them to be painted.
 class SplashProgress : public Component {
 public:
     void Update(float dt) override {
-        if (next < std::size(kMenuPictures)) engine().resources().Load<Sprite>(kMenuPictures[next++]);
+        if (!backdropShown) {
+            backdropShown = true;
+            Show(backdrop, "Menu/Background");
+        } else if (!logoShown) {
+            logoShown = true;
+            Show(logo, "Menu/Splash");
+        } else if (next < std::size(kMenuPictures)) {
+            engine().resources().Load<Sprite>(kMenuPictures[next++]);
+        }
         shown = std::min(1.0f, shown + dt / duration);
         if (fill)
             if (auto* w = fill->GetComponent<Widget>()) w->anchorMax.x = shown;
     }
     ObjRef fill;
+    ObjRef backdrop;
+    ObjRef logo;
     float duration = 0.75f;
 
 private:
+    void Show(const ObjRef& target, const char* picture) {
+        if (!target) return;
+        if (auto* image = target->GetComponent<Image>()) {
+            image->sprite = engine().resources().Load<Sprite>(picture);
+            if (image->sprite) image->color = {1, 1, 1, 1};
+        }
+    }
+
     float shown = 0;
     size_t next = 0;
+    bool backdropShown = false;
+    bool logoShown = false;
 };
 
 }  // namespace
@@ -51,13 +73,12 @@ void BuildStartScene(Engine& engine, const std::string& systemLanguageName) {
     GameObject* splash = engine.CreateObject("Splash", canvas);
     auto* back = splash->AddComponent<Image>();
     back->Stretch();
-    back->color = {1, 1, 1, 1};
-    back->sprite = engine.resources().Load<Sprite>("Menu/Background");
+    back->color = {0.99f, 0.95f, 0.88f, 1};  // the backdrop's own warm light, until it is painted
 
     GameObject* logo = engine.CreateObject("Logo", splash);
     auto* pic = logo->AddComponent<Image>();
     pic->Place(0.5f, 0.5f, 0, -190, 384, 264);
-    pic->sprite = engine.resources().Load<Sprite>("Menu/Splash");
+    pic->color = {1, 1, 1, 0};  // shown once painted
 
     GameObject* title = engine.CreateObject("Title", splash);
     auto* t = title->AddComponent<Text>();
@@ -78,7 +99,10 @@ void BuildStartScene(Engine& engine, const std::string& systemLanguageName) {
     fill->anchorMax = {0, 1};
     fill->color = {0.97f, 0.55f, 0.20f, 1};
     fill->cornerRadius = 14;
-    progress->AddComponent<SplashProgress>()->fill = fillObj;
+    auto* splashProgress = progress->AddComponent<SplashProgress>();
+    splashProgress->fill = fillObj;
+    splashProgress->backdrop = splash;
+    splashProgress->logo = logo;
 }
 
 }  // namespace lexi
