@@ -184,6 +184,17 @@ bool RenderLine(Font f, std::string_view utf8, float pixelSize, Ink& out) {
     return true;
 }
 
+// Lays a rendered line over the mask at (ox, oy), keeping the stronger coverage per pixel.
+static void StampInk(Mask& mask, const Ink& ink, int ox, int oy) {
+    for (int y = 0; y < ink.mask.Height(); ++y)
+        for (int x = 0; x < ink.mask.Width(); ++x) {
+            int mx = x + ox, my = y + oy;
+            if (mx < 0 || my < 0 || mx >= mask.Width() || my >= mask.Height()) continue;
+            float& d = mask.Ref(mx, my);
+            d = std::max(d, ink.mask.At(x, y));
+        }
+}
+
 bool FitTextMask(Mask& mask, Font f, std::string_view utf8, Box box, Align align) {
     Ink probe;
     if (!RenderLine(f, utf8, std::max(8.0f, box.H()), probe)) return false;
@@ -194,13 +205,7 @@ bool FitTextMask(Mask& mask, Font f, std::string_view utf8, Box box, Align align
     int ox = align == Align::Centre ? static_cast<int>(std::lround(box.Centre().x - ink.mask.Width() * 0.5f))
                                     : static_cast<int>(std::lround(box.x0));
     int oy = static_cast<int>(std::lround(box.Centre().y - ink.mask.Height() * 0.5f));
-    for (int y = 0; y < ink.mask.Height(); ++y)
-        for (int x = 0; x < ink.mask.Width(); ++x) {
-            int mx = x + ox, my = y + oy;
-            if (mx < 0 || my < 0 || mx >= mask.Width() || my >= mask.Height()) continue;
-            float& d = mask.Ref(mx, my);
-            d = std::max(d, ink.mask.At(x, y));
-        }
+    StampInk(mask, ink, ox, oy);
     return true;
 }
 
@@ -209,13 +214,7 @@ bool CentreTextMask(Mask& mask, Font f, std::string_view utf8, float pixelSize, 
     if (!RenderLine(f, utf8, pixelSize, ink)) return false;
     const int ox = static_cast<int>(std::lround(centre.x - ink.mask.Width() * 0.5f));
     const int oy = static_cast<int>(std::lround(centre.y - ink.mask.Height() * 0.5f));
-    for (int y = 0; y < ink.mask.Height(); ++y)
-        for (int x = 0; x < ink.mask.Width(); ++x) {
-            int mx = x + ox, my = y + oy;
-            if (mx < 0 || my < 0 || mx >= mask.Width() || my >= mask.Height()) continue;
-            float& d = mask.Ref(mx, my);
-            d = std::max(d, ink.mask.At(x, y));
-        }
+    StampInk(mask, ink, ox, oy);
     return true;
 }
 
