@@ -10,11 +10,62 @@ namespace {
 // Sample positions along one axis of extent e: the rounded ends are sampled by angle so
 // the bend gets evenly spaced rings, the flat middle needs no inner points.
 std::vector<float> AxisSamples(float e, float r, int steps) {
+    if (steps <= 0) return {-e + r, e - r};  // the flat part only
     std::vector<float> s;
     const float halfPi = 1.57079632679f;
     for (int k = 0; k <= steps; ++k) s.push_back(-e + r - r * std::cos(halfPi * k / steps));
     for (int k = steps; k >= 0; --k) s.push_back(e - r + r * std::cos(halfPi * k / steps));
     return s;
+}
+
+// Appends a triangle turned counter-clockwise seen from outside (the box is convex and centred).
+void OutwardTriangle(MeshData& m, uint16_t a, uint16_t b, uint16_t c) {
+    const float* p = m.vertices[a].pos;
+    const float* q = m.vertices[b].pos;
+    const float* t = m.vertices[c].pos;
+    float e1[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, e2[3] = {t[0] - p[0], t[1] - p[1], t[2] - p[2]};
+    float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    float out = n[0] * (p[0] + q[0] + t[0]) + n[1] * (p[1] + q[1] + t[1]) + n[2] * (p[2] + q[2] + t[2]);
+    if (out >= 0) m.indices.insert(m.indices.end(), {a, b, c});
+    else m.indices.insert(m.indices.end(), {a, c, b});
+}
+
+// Joins the flat sides of a box built with no rounding steps: one strip across each edge and
+// one triangle on each corner, their normals blending from side to side.
+void Bevel(MeshData& m) {
+    // The vertex of side (axis n, sign s) whose other coordinates have the given signs.
+    auto at = [&m](int n, float s, const float signs[3]) {
+        for (size_t i = 0; i < m.vertices.size(); ++i) {
+            const MeshVertex& v = m.vertices[i];
+            if (v.normal[n] * s < 0.5f) continue;
+            bool match = true;
+            for (int k = 0; k < 3; ++k)
+                if (k != n && v.pos[k] * signs[k] <= 0) match = false;
+            if (match) return static_cast<uint16_t>(i);
+        }
+        return uint16_t{0};
+    };
+    for (int na = 0; na < 3; ++na)
+        for (int nb = na + 1; nb < 3; ++nb) {
+            int third = 3 - na - nb;
+            for (float sa : {-1.0f, 1.0f})
+                for (float sb : {-1.0f, 1.0f}) {
+                    float lo[3], hi[3];
+                    lo[na] = hi[na] = sa;
+                    lo[nb] = hi[nb] = sb;
+                    lo[third] = -1;
+                    hi[third] = 1;
+                    uint16_t a0 = at(na, sa, lo), a1 = at(na, sa, hi), b0 = at(nb, sb, lo), b1 = at(nb, sb, hi);
+                    OutwardTriangle(m, a0, a1, b1);
+                    OutwardTriangle(m, a0, b1, b0);
+                }
+        }
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                const float signs[3] = {sx, sy, sz};
+                OutwardTriangle(m, at(0, sx, signs), at(1, sy, signs), at(2, sz, signs));
+            }
 }
 
 }  // namespace
@@ -72,6 +123,7 @@ MeshData RoundedBox(float hx, float hy, float hz, float r, int steps) {
                 m.indices.insert(m.indices.end(), {i0, i1, i2, i0, i2, i3});
             }
     }
+    if (steps <= 0) Bevel(m);
     return m;
 }
 

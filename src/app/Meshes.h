@@ -21,7 +21,8 @@ struct MeshData {
 // A box of half extents (hx, hy, hz) with edges rounded to radius r, `steps` segments per
 // rounded edge. Its +y side carries the picture (uv 0..1 over the flat part, v down along -z,
 // so a tile turned 270 degrees about x shows the picture upright); the other sides get their
-// own 0..1 uv.
+// own 0..1 uv. Steps 0 gives the lightest form (44 triangles): flat sides joined by one strip
+// per edge and one triangle per corner, the normals still blending round the edges.
 MeshData RoundedBox(float hx, float hy, float hz, float r, int steps);
 
 // A unit quad in the xy plane facing -z (towards a camera looking along +z).

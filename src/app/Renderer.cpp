@@ -253,6 +253,8 @@ Renderer::~Renderer() {
     if (cacheFbo) glDeleteFramebuffers(1, &cacheFbo);
     if (layerColor) glDeleteTextures(1, &layerColor);
     if (cacheColor) glDeleteTextures(1, &cacheColor);
+    if (backdropFbo) glDeleteFramebuffers(1, &backdropFbo);
+    if (backdropColor) glDeleteTextures(1, &backdropColor);
     if (blitProgram) glDeleteProgram(blitProgram);
     if (blitVao) glDeleteVertexArrays(1, &blitVao);
 }
@@ -312,7 +314,7 @@ bool Renderer::Init() {
         mesh.indexCount = static_cast<GLsizei>(d.indices.size());
         glBindVertexArray(0);
     };
-    upload(tileMesh, RoundedBox(kTileHalfX, kTileHalfY, kTileHalfZ, kTileRadius, 1));
+    upload(tileMesh, RoundedBox(kTileHalfX, kTileHalfY, kTileHalfZ, kTileRadius, 0));
     upload(shellMesh, RoundedBox(kTileHalfX * kShellGrow, kTileHalfY * kShellGrow, kTileHalfZ * kShellGrow,
                                  kTileRadius * 1.6f, 2));
     upload(quadMesh, UnitQuad());
@@ -398,6 +400,90 @@ void Renderer::EnsureLayer(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheColor, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::CoversView(const SpriteDraw& s) const {
+    if (!s.opaque || s.count != 6) return false;
+    // The quad's corners on screen (vertices 0, 1, 2 and 5 of its two triangles), in order.
+    float q[4][2];
+    const size_t corner[4] = {0, 1, 2, 5};
+    for (int i = 0; i < 4; ++i) {
+        const float* p = unlit[s.first + corner[i]].pos;
+        const float* m = viewProjUnjittered.m;
+        float x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
+        float y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
+        float cw = m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15];
+        if (cw <= 1e-6f) return false;
+        q[i][0] = x / cw;
+        q[i][1] = y / cw;
+    }
+    // Every corner of the view inside the (convex) quad: each on the same side of all edges.
+    for (float vx : {-1.0f, 1.0f})
+        for (float vy : {-1.0f, 1.0f}) {
+            int sides = 0;
+            for (int i = 0; i < 4; ++i) {
+                const float* a = q[i];
+                const float* b = q[(i + 1) % 4];
+                float cross = (b[0] - a[0]) * (vy - a[1]) - (b[1] - a[1]) * (vx - a[0]);
+                sides |= cross > 0 ? 1 : cross < 0 ? 2 : 3;
+            }
+            if (sides != 1 && sides != 2) return false;
+        }
+    return true;
+}
+
+void Renderer::DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h) {
+    // What the picture looks like on screen: its texture, colour and corners to an eighth of
+    // a pixel. The same key means the same pixels, so they are copied, not drawn again.
+    uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    mix(s.texture);
+    mix(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
+    for (size_t i = 0; i < s.count; ++i) {
+        const Vertex2& v = unlit[s.first + i];
+        const float* m = viewProjUnjittered.m;
+        float cw = m[3] * v.pos[0] + m[7] * v.pos[1] + m[11] * v.pos[2] + m[15];
+        float x = (m[0] * v.pos[0] + m[4] * v.pos[1] + m[8] * v.pos[2] + m[12]) / cw;
+        float y = (m[1] * v.pos[0] + m[5] * v.pos[1] + m[9] * v.pos[2] + m[13]) / cw;
+        mix(static_cast<uint64_t>(std::llround(x * w * 4.0f)));
+        mix(static_cast<uint64_t>(std::llround(y * h * 4.0f)));
+        for (float c : v.color) mix(static_cast<uint64_t>(std::lround(c * 1024.0f)));
+    }
+    if (!backdropFbo) {
+        glGenFramebuffers(1, &backdropFbo);
+        glGenTextures(1, &backdropColor);
+    }
+    if (w != backdropW || h != backdropH) {
+        backdropW = w;
+        backdropH = h;
+        backdropKey = 0;
+        glBindTexture(GL_TEXTURE_2D, backdropColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropColor, 0);
+    }
+    if (key != backdropKey) {
+        backdropKey = key;
+        glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(unlitProgram);
+        glUniformMatrix4fv(uUnlitViewProj, 1, GL_FALSE, viewProjUnjittered.m);
+        glUniform1i(uUnlitTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(unlitVao);
+        DrawUnlit(s.first, s.count, s.texture);
+        glBindVertexArray(0);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
 }
 
 void Renderer::Clear(float r, float g, float b) {
@@ -569,6 +655,16 @@ void Renderer::DrawBuckets(bool transparentPass) {
         bool shell = b.kind == MeshKind::Highlight || b.kind == MeshKind::HintShell;
         if (shell != transparentPass || b.items.empty()) continue;
         Mesh& mesh = MeshFor(b.kind);
+        // Nearest first: the tile behind each front tile, and every tile behind others, then
+        // fails the depth test before its lighting is worked out.
+        if (!shell) {
+            auto dist = [this](const Instance& i) {
+                float dx = i.model[12] - eye.x, dy = i.model[13] - eye.y, dz = i.model[14] - eye.z;
+                return dx * dx + dy * dy + dz * dz;
+            };
+            std::sort(b.items.begin(), b.items.end(),
+                      [&](const Instance& x, const Instance& y) { return dist(x) < dist(y); });
+        }
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.items.size() * sizeof(Instance)), b.items.data(),
@@ -680,6 +776,7 @@ void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, f
         camUp = rot.Rotate({0, 1, 0});
         viewProj = ViewProjection(eye, rot, cam->fieldOfView, static_cast<float>(w) / static_cast<float>(h),
                                   cam->nearClip, cam->farClip);
+        viewProjUnjittered = viewProj;
         // Sub-pixel shift in clip space (x and y scale with w after the divide).
         gl::Mat4 shift;
         shift.m[12] = jitterX * 2.0f / static_cast<float>(w);
@@ -691,7 +788,7 @@ void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, f
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (cam) {
         for (Bucket& b : buckets) b.items.clear();
@@ -714,8 +811,18 @@ void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, f
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
         // World pictures first, farthest first: they are backdrops behind the board, so they
-        // neither test nor write depth (a full-screen one costs a depth pass less).
+        // neither test nor write depth. One that fills the view is copied from its own image.
         std::sort(sprites.begin(), sprites.end(), [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });
+        if (!sprites.empty() && CoversView(sprites.front())) {
+            // Copying it replaces the colour clear too.
+            DrawBackdrop(sprites.front(), fbo, w, h);
+            sprites.erase(sprites.begin());
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
         if (!sprites.empty()) {
             glUseProgram(unlitProgram);
             glUniformMatrix4fv(uUnlitViewProj, 1, GL_FALSE, viewProj.m);

@@ -85,6 +85,8 @@ private:
     };
 
     void EnsureLayer(int w, int h);
+    bool CoversView(const SpriteDraw& s) const;
+    void DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h);
     void RenderTo(Engine& engine, GLuint fbo, double now, int w, int h, float jitterX, float jitterY);
     void Collect(GameObject* obj, const gl::Mat4& parent, bool onCamera);
     void AddMesh(const MeshRenderer& mr, const gl::Mat4& world);
@@ -111,6 +113,11 @@ private:
     GLuint layerFbo = 0, layerColor = 0;  // one jittered sample of a still scene
     GLuint cacheFbo = 0, cacheColor = 0;  // the mean of the samples so far
     int cacheSamples = 0;
+    // A picture filling the whole view behind everything (the backdrop riding with the camera)
+    // is drawn once into its own image and copied under each frame.
+    GLuint backdropFbo = 0, backdropColor = 0;
+    int backdropW = 0, backdropH = 0;
+    uint64_t backdropKey = 0;
 
     // Per-frame lists, kept to reuse their memory.
     std::vector<Bucket> buckets;
@@ -119,7 +126,7 @@ private:
     std::vector<SpriteDraw> sprites, effects, overlay;
     std::unordered_map<std::string, MeshKind> kinds;
 
-    gl::Mat4 viewProj;
+    gl::Mat4 viewProj, viewProjUnjittered;
     Vec3 eye, camRight{1, 0, 0}, camUp{0, 1, 0};
     double now = 0;
     bool animating = false;

@@ -92,8 +92,9 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
     e.opaque = true;
     for (size_t i = 3; i < bitmap->rgba.size() && e.opaque; i += 4) e.opaque = bitmap->rgba[i] == 255;
     glGenTextures(1, &e.texture);
-    e.bytes = UploadWithMipmaps(e.texture, pixels->data(), w, h, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    const bool backdrop = std::max(w, h) >= kBackdropSide;
+    e.bytes = UploadWithMipmaps(e.texture, pixels->data(), w, h, 4, !backdrop);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, backdrop ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

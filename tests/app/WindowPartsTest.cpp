@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "app/Fonts.h"
@@ -234,35 +235,49 @@ TEST(ScriptSourceTest, APipeWaitsForWholeLinesAndNeverEnds) {
 
 TEST(MeshesTest, RoundedBoxFacesOutwardWithThePictureOnTop) {
     const float hx = 0.47f, hy = 0.44f, hz = 0.47f;
-    MeshData m = RoundedBox(hx, hy, hz, 0.12f, 2);
-    ASSERT_FALSE(m.indices.empty());
-    int pictureVertices = 0;
-    for (const MeshVertex& v : m.vertices) {
-        float len = std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] + v.normal[2] * v.normal[2]);
-        EXPECT_NEAR(len, 1.0f, 1e-4f);
-        EXPECT_LE(std::fabs(v.pos[0]), hx + 1e-5f);
-        EXPECT_LE(std::fabs(v.pos[1]), hy + 1e-5f);
-        EXPECT_LE(std::fabs(v.pos[2]), hz + 1e-5f);
-        if (v.face > 0.5f) {
-            ++pictureVertices;
-            EXPECT_GT(v.normal[1], 0.999f);  // only the flat +y side shows the picture
-            EXPECT_GE(v.uv[0], 0.0f);
-            EXPECT_LE(v.uv[0], 1.0f);
-            EXPECT_GE(v.uv[1], 0.0f);
-            EXPECT_LE(v.uv[1], 1.0f);
+    for (int steps : {0, 2}) {
+        SCOPED_TRACE(steps);
+        MeshData m = RoundedBox(hx, hy, hz, 0.12f, steps);
+        ASSERT_FALSE(m.indices.empty());
+        if (steps == 0) {
+            EXPECT_EQ(m.indices.size(), 44u * 3);
+            // Closed: every edge is shared by exactly two triangles, in opposite directions.
+            std::map<std::pair<int, int>, int> edges;
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+                for (int k = 0; k < 3; ++k) ++edges[{m.indices[i + k], m.indices[i + (k + 1) % 3]}];
+            for (const auto& [e, n] : edges) {
+                EXPECT_EQ(n, 1);
+                EXPECT_EQ(edges.count({e.second, e.first}), 1u);
+            }
         }
-    }
-    EXPECT_GT(pictureVertices, 0);
-    // Counter-clockwise seen from outside: each triangle's normal points away from the centre.
-    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const float* a = m.vertices[m.indices[i]].pos;
-        const float* b = m.vertices[m.indices[i + 1]].pos;
-        const float* c = m.vertices[m.indices[i + 2]].pos;
-        Vec3 e1{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        Vec3 n = Vec3::Cross(e1, e2);
-        if (n.Length() < 1e-9f) continue;  // the rounded corners have a few slivers
-        Vec3 centre{(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
-        EXPECT_GT(Vec3::Dot(n, centre), 0.0f) << "triangle " << i / 3;
+        int pictureVertices = 0;
+        for (const MeshVertex& v : m.vertices) {
+            float len = std::sqrt(v.normal[0] * v.normal[0] + v.normal[1] * v.normal[1] + v.normal[2] * v.normal[2]);
+            EXPECT_NEAR(len, 1.0f, 1e-4f);
+            EXPECT_LE(std::fabs(v.pos[0]), hx + 1e-5f);
+            EXPECT_LE(std::fabs(v.pos[1]), hy + 1e-5f);
+            EXPECT_LE(std::fabs(v.pos[2]), hz + 1e-5f);
+            if (v.face > 0.5f) {
+                ++pictureVertices;
+                EXPECT_GT(v.normal[1], 0.999f);  // only the flat +y side shows the picture
+                EXPECT_GE(v.uv[0], 0.0f);
+                EXPECT_LE(v.uv[0], 1.0f);
+                EXPECT_GE(v.uv[1], 0.0f);
+                EXPECT_LE(v.uv[1], 1.0f);
+            }
+        }
+        EXPECT_GT(pictureVertices, 0);
+        // Counter-clockwise seen from outside: each triangle's normal points away from the centre.
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const float* a = m.vertices[m.indices[i]].pos;
+            const float* b = m.vertices[m.indices[i + 1]].pos;
+            const float* c = m.vertices[m.indices[i + 2]].pos;
+            Vec3 e1{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            Vec3 n = Vec3::Cross(e1, e2);
+            if (n.Length() < 1e-9f) continue;  // the rounded corners have a few slivers
+            Vec3 centre{(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
+            EXPECT_GT(Vec3::Dot(n, centre), 0.0f) << "triangle " << i / 3;
+        }
     }
 }
 
