@@ -53,12 +53,14 @@ static Window NewTopWindow(Display* d, Window* before, unsigned nbefore, int* w,
     return best;
 }
 
-/* Distinct colours in five rows across the window (a small, cheap sample). */
+/* Distinct colours in rows across the window (a small, cheap sample). The rows are close
+ * enough (about 30 px apart at 720 px) that a title line between two of them is not missed. */
+#define SAMPLE_ROWS 24
 static int RowColours(Display* d, Window win, int w, int h) {
     unsigned long seen[256];
     int count = 0;
-    for (int k = 1; k <= 5; ++k) {
-        XImage* img = XGetImage(d, win, 0, h * k / 6, (unsigned)w, 1, AllPlanes, ZPixmap);
+    for (int k = 1; k <= SAMPLE_ROWS; ++k) {
+        XImage* img = XGetImage(d, win, 0, h * k / (SAMPLE_ROWS + 1), (unsigned)w, 1, AllPlanes, ZPixmap);
         if (!img) return 0;
         for (int x = 0; x < w && count < 256; x += 2) {
             unsigned long px = XGetPixel(img, x, 0) & 0xFCFCFC;  /* ignore dithering noise */

@@ -161,6 +161,37 @@ size_t FontAtlas::GlyphCount() const {
 }
 
 double FontAtlas::Build() {
+    double ms = Bake();
+    Upload();
+    return ms;
+}
+
+const unsigned char* FontAtlas::Pixels(int& width, int& height) const {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    width = atlas->TexWidth;
+    height = atlas->TexHeight;
+    return atlas->TexPixelsAlpha8;
+}
+
+void FontAtlas::Upload() {
+    if (!uploadPending) return;
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
+    if (!texture) glGenTextures(1, &texture);
+    textureBytes = UploadWithMipmaps(texture, pixels, w, h, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+    // The pixels live in the texture now; the glyph tables stay for layout.
+    atlas->ClearTexData();
+    uploadPending = false;
+}
+
+double FontAtlas::Bake() {
     auto t0 = std::chrono::steady_clock::now();
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas* atlas = io.Fonts;
@@ -203,15 +234,9 @@ double FontAtlas::Build() {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
-    if (!texture) glGenTextures(1, &texture);
-    textureBytes = UploadWithMipmaps(texture, pixels, w, h, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Until it is uploaded, draw commands name the atlas by its old texture.
     atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
-    // The pixels live in the texture now; the glyph tables stay for layout.
-    atlas->ClearTexData();
+    uploadPending = true;
     for (int t = 0; t < kTiers; ++t) baked[t] = want[t];
     // Give back the pages FreeType read; the next bake maps them in again.
     for (File* f : {&regular, &bold})

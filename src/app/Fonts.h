@@ -39,6 +39,12 @@ public:
     bool Dirty() const { return dirty; }
     // Rebuilds the atlas and its texture; returns the milliseconds it took.
     double Build();
+    // Rebuilds the atlas on the CPU only (before there is a GL context); Upload makes the
+    // texture later. Pixels are there between the two.
+    double Bake();
+    void Upload();
+    bool UploadPending() const { return uploadPending; }
+    const unsigned char* Pixels(int& width, int& height) const;
 
     ImFont* Font(Tier tier) const { return fonts[tier]; }
     GLuint Texture() const { return texture; }
@@ -62,6 +68,7 @@ private:
     ImFont* fonts[kTiers] = {};
     float scale = 0, bakedScale = 0;
     bool dirty = true;
+    bool uploadPending = false;
     GLuint texture = 0;
     size_t textureBytes = 0;
 };

@@ -56,7 +56,7 @@ UiRenderer::~UiRenderer() {
     if (context) ImGui::DestroyContext(context);
 }
 
-bool UiRenderer::Init() {
+void UiRenderer::Prepare() {
     IMGUI_CHECKVERSION();
     FontAtlas::InstallAllocator();
     context = ImGui::CreateContext();
@@ -65,8 +65,9 @@ bool UiRenderer::Init() {
     io.LogFilename = nullptr;
     io.DisplaySize = {1280, 720};
     atlas.Open();
-    return backend.Init();
 }
+
+bool UiRenderer::InitGl() { return backend.Init(); }
 
 double UiRenderer::BakeIfNeeded() { return atlas.Dirty() ? atlas.Build() : 0.0; }
 
@@ -75,6 +76,22 @@ void UiRenderer::WantText(const std::string& text, float units, bool bold) {
 }
 
 void UiRenderer::Draw(Engine& engine, int width, int height, double time, const Rect* region) {
+    BuildFrame(engine, width, height, time, region, true);
+    backend.Render(ImGui::GetDrawData(), width, height, atlas.Texture());
+}
+
+bool UiRenderer::DrawOnCpu(Engine& engine, SoftFrame& frame) {
+    cpuPass = true;
+    cpuMissing = 0;
+    BuildFrame(engine, frame.width(), frame.height(), 0, nullptr, false);
+    cpuPass = false;
+    int aw = 0, ah = 0;
+    const unsigned char* pixels = atlas.Pixels(aw, ah);
+    frame.Draw(*ImGui::GetDrawData(), {pixels, aw, ah}, ImGui::GetIO().Fonts->TexID);
+    return cpuMissing == 0 && frame.skipped() == 0;
+}
+
+void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, const Rect* region, bool gpu) {
     now = time;
     nextChange = 1e300;
     const Screen& s = engine.screen();
@@ -90,7 +107,9 @@ void UiRenderer::Draw(Engine& engine, int width, int height, double time, const 
     AdClient* adClient = engine.Service<AdClient>();
     AdOverlay ads = adClient ? adClient->Overlay() : AdOverlay{};
     DrawAds(ads, true);
-    BakeIfNeeded();
+    if (atlas.Dirty()) atlas.Bake();
+    // Before anything is laid out: the commands take the atlas's texture as it is now.
+    if (gpu) atlas.Upload();
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
@@ -104,7 +123,6 @@ void UiRenderer::Draw(Engine& engine, int width, int height, double time, const 
     DrawAds(ads, false);
     dl->PopClipRect();
     ImGui::Render();
-    backend.Render(ImGui::GetDrawData(), width, height, atlas.Texture());
     dl = nullptr;
 }
 
@@ -173,6 +191,10 @@ void UiRenderer::DrawImage(const Image& w, const Pass& pass, const Button* butto
         else if (button->pressed) c = {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a};
         if (!button->interactable) alpha *= kDisabledAlpha;
     }
+    if (sprite && cpuPass) {
+        ++cpuMissing;
+        return;
+    }
     float rounding = std::min(w.cornerRadius * scale, std::min(r.w, r.h) * 0.5f);
     GLuint tex = sprite ? textures.Get(sprite->image) : 0;
     if (tex) {
@@ -191,6 +213,10 @@ void UiRenderer::DrawButton(const Button& b, const Pass& pass) {
     if (r.w <= 0 || r.h <= 0 || !Overlaps(r, pass.clip)) return;
     float alpha = pass.alpha * (b.interactable ? 1.0f : kDisabledAlpha);
     const std::shared_ptr<Sprite>& sprite = b.pressed && b.pressedSprite ? b.pressedSprite : b.normalSprite;
+    if (sprite && cpuPass) {
+        ++cpuMissing;
+        return;
+    }
     GLuint tex = sprite ? textures.Get(sprite->image) : 0;
     float shade = b.pressed && !b.pressedSprite ? 0.85f : 1.0f;
     Color c{b.color.r * shade, b.color.g * shade, b.color.b * shade, b.color.a};

@@ -9,6 +9,7 @@
 
 #include "app/Fonts.h"
 #include "app/ImGuiGl.h"
+#include "app/SoftRaster.h"
 #include "app/Textures.h"
 #include "platform/AdClient.h"
 #include "platform/Ui.h"
@@ -29,8 +30,11 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // ImGui context, GL objects and the font files; the atlas is baked on the first frame.
-    bool Init();
+    // ImGui context and the font files: enough to lay out a frame. The atlas is baked on the
+    // first frame.
+    void Prepare();
+    // The GL objects; false when they cannot be made.
+    bool InitGl();
     // Adds the characters of a text (a word list) to the body font ahead of their first use.
     void SeedGlyphs(std::string_view utf8) { atlas.Want(FontAtlas::Body, utf8); }
     void SeedBase() { atlas.WantBase(); }
@@ -40,6 +44,9 @@ public:
     // Draws the interface over whatever the framebuffer holds; with a region, only what lies
     // inside it (interface pixels from the top-left).
     void Draw(Engine& engine, int width, int height, double now, const Rect* region = nullptr);
+    // Draws the interface on the CPU, without GL (the window's first frame); false when
+    // something on screen needs a picture, which only the GL path can show.
+    bool DrawOnCpu(Engine& engine, SoftFrame& frame);
 
     // The next time (seconds) at which the interface changes by itself (a caret blink), or a
     // huge value when it only changes with the scene.
@@ -56,6 +63,7 @@ private:
         Rect clip;
         bool collect = false;  // only gather glyphs
     };
+    void BuildFrame(Engine& engine, int width, int height, double now, const Rect* region, bool gpu);
     void Visit(GameObject* obj, Pass pass);
     void DrawImage(const Image& w, const Pass& pass, const Button* button);
     void DrawButton(const Button& b, const Pass& pass);
@@ -81,6 +89,8 @@ private:
     double now = 0;
     double nextChange = 1e300;
     std::vector<Line> lines;
+    bool cpuPass = false;
+    int cpuMissing = 0;
 };
 
 }  // namespace lexi

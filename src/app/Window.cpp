@@ -10,6 +10,7 @@
 
 #include "app/Gl.h"
 #include "app/Screenshot.h"
+#include "app/WindowPixels.h"
 #include "platform/AdClient.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -132,6 +133,10 @@ bool WindowHost::OpenWindow() {
         return false;
     }
     Trace("sdl window", SinceStart());
+    return true;
+}
+
+bool WindowHost::OpenGl() {
     context = SDL_GL_CreateContext(window);
     if (!context) {
         // Phones and browsers offer GLES 3.0 only; the shaders are written for both.
@@ -185,22 +190,24 @@ void WindowHost::SyncScreen() {
 int WindowHost::Run() {
     Trace("main", SinceStart());
     if (!OpenWindow()) return 1;
-    Trace("window", SinceStart());
     textures = std::make_unique<TextureCache>();
-    renderer = std::make_unique<Renderer>(*textures);
     ui = std::make_unique<UiRenderer>(*textures);
-    if (!ui->Init()) LogLine("The interface shader cannot be built; the window shows no interface");
-    audio = std::make_unique<AudioOutput>();
-    Trace("interface", SinceStart());
-
+    ui->Prepare();
     game = std::make_unique<Game>(options);
-    Trace("game", SinceStart());
     driver = std::make_unique<Driver>(*game);
     driver->screenshot = [this](const std::string& f) { return Screenshot(f); };
     input = std::make_unique<InputMap>(game->engine().inputQueue());
     SyncScreen();
     game->Begin();
     Trace("scene", SinceStart());
+    ShowSplashOnCpu();
+
+    if (!OpenGl()) return 1;
+    Trace("gl", SinceStart());
+    renderer = std::make_unique<Renderer>(*textures);
+    if (!ui->InitGl()) LogLine("The interface shader cannot be built; the window shows no interface");
+    audio = std::make_unique<AudioOutput>();
+    Trace("interface", SinceStart());
     DrawFrame();
 
     stages = {
@@ -281,6 +288,24 @@ int WindowHost::Run() {
         }
     }
     return 0;
+}
+
+void WindowHost::ShowSplashOnCpu() {
+    // The splash's first frame, drawn on the CPU and put on the window while the GL driver
+    // starts; the first GL frame draws the same picture over it.
+    auto px = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    SoftFrame frame(widthPx, heightPx,
+                    px(kSplashBackground.r) << 16 | px(kSplashBackground.g) << 8 | px(kSplashBackground.b));
+    if (!ui->DrawOnCpu(game->engine(), frame)) return;
+    if (PutOnWindow(window, frame)) NoteFirstFrame();
+    Trace("cpu frame", SinceStart());
+}
+
+void WindowHost::NoteFirstFrame() {
+    if (firstFrameLogged) return;
+    firstFrameLogged = true;
+    LogLine("First frame drawn after " + std::to_string(std::lround(SinceStart())) + " ms (clock " +
+            std::to_string(EpochMs()) + ")");
 }
 
 void WindowHost::HandleEvent(const SDL_Event& e) {
@@ -546,9 +571,7 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
     uiFull = false;
     haveDirtyRect = false;
     ++framesDrawn;
-    if (framesDrawn == 1)
-        LogLine("First frame drawn after " + std::to_string(std::lround(SinceStart())) + " ms (clock " +
-                std::to_string(EpochMs()) + ")");
+    NoteFirstFrame();
     if (!menuLogged && engine.SceneName() == "Menu") {
         menuLogged = true;
         LogLine("Menu drawn after " + std::to_string(std::lround(SinceStart())) + " ms (clock " +

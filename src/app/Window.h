@@ -36,6 +36,9 @@ public:
 
 private:
     bool OpenWindow();
+    bool OpenGl();
+    void ShowSplashOnCpu();
+    void NoteFirstFrame();
     void HandleEvent(const SDL_Event& e);
     void SyncScreen();
     void RunScript();
@@ -88,6 +91,7 @@ private:
     int quietSteps = 0;
     bool textInputOn = false;
     bool menuLogged = false;
+    bool firstFrameLogged = false;
     long long framesDrawn = 0;
     double nextStep = 0;
     double scriptSleepUntil = 0;

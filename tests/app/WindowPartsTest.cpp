@@ -1,6 +1,7 @@
 // The window's parts that need neither a display nor GL: what counts as a change on screen,
 // how device events become the game's input, how scripts are read, the tile mesh, UTF-8.
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/Fonts.h"
@@ -15,6 +17,7 @@
 #include "app/Meshes.h"
 #include "app/SceneWatch.h"
 #include "app/Script.h"
+#include "app/SoftRaster.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
@@ -313,6 +316,86 @@ TEST(Utf8Test, DecodeOneReadsEachCharacterAndBadBytesAsThemselves) {
         ForEachCodepoint(c.text, [&](unsigned cp) { got.push_back(cp); });
         EXPECT_EQ(got, c.codepoints) << c.text;
     }
+}
+
+// ---- The first frame, drawn on the CPU
+
+// An ImGui frame with the built-in font, drawn by the CPU rasterizer over black.
+struct CpuFrame : ::testing::Test {
+    void SetUp() override {
+        context = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = {64, 48};
+        io.Fonts->AddFontDefault();
+        io.Fonts->GetTexDataAsAlpha8(&atlas.pixels, &atlas.width, &atlas.height);
+        io.Fonts->SetTexID(kAtlasId);
+        ImGui::NewFrame();
+        list = ImGui::GetBackgroundDrawList();
+    }
+    void TearDown() override { ImGui::DestroyContext(context); }
+    SoftFrame Draw() {
+        ImGui::Render();
+        SoftFrame frame(64, 48, 0x000000);
+        frame.Draw(*ImGui::GetDrawData(), {atlas.pixels, atlas.width, atlas.height}, kAtlasId);
+        return frame;
+    }
+    static uint32_t At(const SoftFrame& f, int x, int y) { return f.pixels()[static_cast<size_t>(y) * f.width() + x]; }
+
+    inline static void* const kAtlasId = reinterpret_cast<void*>(7);
+    ImGuiContext* context = nullptr;
+    ImDrawList* list = nullptr;
+    struct {
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+    } atlas;
+};
+
+TEST_F(CpuFrame, AnOpaqueRectangleCoversExactlyItsPixels) {
+    list->AddRectFilled({10, 10}, {30, 20}, IM_COL32(255, 0, 0, 255));
+    SoftFrame f = Draw();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool in = x >= 10 && x < 30 && y >= 10 && y < 20;
+            ASSERT_EQ(At(f, x, y), in ? 0xFF0000u : 0u) << x << "," << y;
+        }
+}
+
+TEST_F(CpuFrame, ATranslucentSquareBlendsOnceAlongItsDiagonal) {
+    // Two triangles share the diagonal through pixel centres; each pixel is blended once.
+    list->AddRectFilled({0, 0}, {40, 40}, IM_COL32(255, 255, 255, 128));
+    SoftFrame f = Draw();
+    uint32_t first = At(f, 0, 0);
+    EXPECT_NE(first, 0u);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(At(f, x, y), first) << x << "," << y;
+    EXPECT_EQ(At(f, 40, 40), 0u);
+}
+
+TEST_F(CpuFrame, TextIsAntialiasedAndKeptInsideItsClip) {
+    list->PushClipRect({0, 0}, {20, 48});
+    // Scaled from its baked size, so its edges are sampled between texels.
+    list->AddText(ImGui::GetFont(), 21.0f, {2, 10}, IM_COL32(255, 255, 255, 255), "Wide text");
+    list->PopClipRect();
+    SoftFrame f = Draw();
+    std::set<uint32_t> shades;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (x >= 20) {
+                ASSERT_EQ(At(f, x, y), 0u) << x << "," << y;
+            }
+            shades.insert(At(f, x, y));
+        }
+    EXPECT_GT(shades.size(), 3u);  // black, white and the edges between
+}
+
+TEST_F(CpuFrame, CommandsOnOtherTexturesAreLeftOutAndCounted) {
+    list->AddImage(reinterpret_cast<void*>(99), {0, 0}, {10, 10});
+    list->AddRectFilled({20, 0}, {30, 10}, IM_COL32(0, 255, 0, 255));
+    SoftFrame f = Draw();
+    EXPECT_EQ(f.skipped(), 1);
+    EXPECT_EQ(At(f, 5, 5), 0u);
+    EXPECT_EQ(At(f, 25, 5), 0x00FF00u);
 }
 
 }  // namespace

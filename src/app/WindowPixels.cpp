@@ -1,0 +1,72 @@
+#include "app/WindowPixels.h"
+
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+namespace lexi {
+
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int Shift(unsigned long mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return mask == 0xFF ? s : -1;  // eight bits a channel, or not at all
+}
+#endif
+
+}  // namespace
+
+bool PutOnWindow(SDL_Window* window, const SoftFrame& frame) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    ::Window xwindow = info.info.x11.window;
+    XWindowAttributes attrs;
+    if (!display || !XGetWindowAttributes(display, xwindow, &attrs) || !attrs.visual) return false;
+    int rs = Shift(attrs.visual->red_mask), gs = Shift(attrs.visual->green_mask), bs = Shift(attrs.visual->blue_mask);
+    if (rs < 0 || gs < 0 || bs < 0 || (attrs.depth != 24 && attrs.depth != 32)) return false;
+    int w = std::min(frame.width(), attrs.width), h = std::min(frame.height(), attrs.height);
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    const std::vector<uint32_t>& in = frame.pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = in[static_cast<size_t>(y) * frame.width() + x];
+            out[static_cast<size_t>(y) * w + x] =
+                ((p >> 16 & 0xFF) << rs) | ((p >> 8 & 0xFF) << gs) | ((p & 0xFF) << bs) |
+                (attrs.depth == 32 ? 0xFFu << 24 : 0);
+        }
+    XImage* image = XCreateImage(display, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(out.data()), static_cast<unsigned>(w),
+                                 static_cast<unsigned>(h), 32, w * 4);
+    if (!image) return false;
+    GC gc = XCreateGC(display, xwindow, 0, nullptr);
+    XPutImage(display, xwindow, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XFreeGC(display, gc);
+    image->data = nullptr;  // the pixels are ours
+    XDestroyImage(image);
+    // Shown, not just queued, when this returns.
+    XSync(display, False);
+    return true;
+#else
+    (void)window;
+    (void)frame;
+    return false;
+#endif
+}
+
+}  // namespace lexi

@@ -1,0 +1,14 @@
+#pragma once
+// Puts CPU-drawn pixels straight on the window, without GL: the splash's first frame goes up
+// this way while the GL driver is still starting (a software GL takes a tenth of a second
+// to be ready to draw). X11 only; elsewhere the first frame waits for GL.
+#include <SDL.h>
+
+#include "app/SoftRaster.h"
+
+namespace lexi {
+
+// False (nothing shown) when the window is not an X11 one or its pixel format is unusual.
+bool PutOnWindow(SDL_Window* window, const SoftFrame& frame);
+
+}  // namespace lexi
