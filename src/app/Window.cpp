@@ -199,6 +199,9 @@ int WindowHost::Run() {
     input = std::make_unique<InputMap>(game->engine().inputQueue());
     SyncScreen();
     game->Begin();
+    // The start scene's clock runs from here: the steps GL's start-up takes are caught up, so
+    // the menu still opens 0.75 s after the splash appeared.
+    const double sceneBegan = Now();
     Trace("scene", SinceStart());
     ShowSplashOnCpu();
 
@@ -226,7 +229,7 @@ int WindowHost::Run() {
     };
     if (!scriptPath.empty() && !script.Open(scriptPath)) return 2;
 
-    nextStep = Now();
+    nextStep = sceneBegan;
     SDL_Event ev;
     while (running) {
         while (SDL_PollEvent(&ev)) HandleEvent(ev);
@@ -544,7 +547,8 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
                 renderer->StillComplete() && presenter.CanPresentPart();
     Rect region = dirtyRect;
     if (Tracing())
-        LogLine("trace frame " + std::to_string(engine.frame()) + ": " +
+        LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
+                " ms: " +
                 (worldDirty ? "moving" : part ? "part" : !renderer->StillComplete() ? "still sample" : "still") +
                 (uiFull ? ", whole interface" : ""));
     if (!renderer->Ready()) {
