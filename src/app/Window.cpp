@@ -11,6 +11,7 @@
 #include "app/Gl.h"
 #include "app/Screenshot.h"
 #include "app/WindowPixels.h"
+#include "art/Pictures.h"
 #include "platform/AdClient.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -226,6 +227,15 @@ int WindowHost::Run() {
                  if (auto text = game->engine().resources().LoadText(path)) ui->SeedGlyphs(text->text);
          }},
         {"fonts", [this] { ui->BakeIfNeeded(); }},
+        {"icon", [this] {
+             // For task bars and window lists: the installed icon's own drawing.
+             Bitmap icon = AppIconBitmap(64);
+             if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                     icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+                 SDL_SetWindowIcon(window, s);
+                 SDL_FreeSurface(s);
+             }
+         }},
     };
     if (!scriptPath.empty() && !script.Open(scriptPath)) return 2;
 

@@ -39,26 +39,43 @@ bool PutOnWindow(SDL_Window* window, const SoftFrame& frame) {
     if (!display || !XGetWindowAttributes(display, xwindow, &attrs) || !attrs.visual) return false;
     int rs = Shift(attrs.visual->red_mask), gs = Shift(attrs.visual->green_mask), bs = Shift(attrs.visual->blue_mask);
     if (rs < 0 || gs < 0 || bs < 0 || (attrs.depth != 24 && attrs.depth != 32)) return false;
-    int w = std::min(frame.width(), attrs.width), h = std::min(frame.height(), attrs.height);
-    if (w <= 0 || h <= 0) return false;
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    const int fw = std::min(frame.width(), attrs.width), fh = std::min(frame.height(), attrs.height);
+    if (fw <= 0 || fh <= 0) return false;
     const std::vector<uint32_t>& in = frame.pixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = in[static_cast<size_t>(y) * frame.width() + x];
-            out[static_cast<size_t>(y) * w + x] =
-                ((p >> 16 & 0xFF) << rs) | ((p >> 8 & 0xFF) << gs) | ((p & 0xFF) << bs) |
-                (attrs.depth == 32 ? 0xFFu << 24 : 0);
-        }
-    XImage* image = XCreateImage(display, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(out.data()), static_cast<unsigned>(w),
-                                 static_cast<unsigned>(h), 32, w * 4);
-    if (!image) return false;
+    auto native = [&](uint32_t p) {
+        return ((p >> 16 & 0xFF) << rs) | ((p >> 8 & 0xFF) << gs) | ((p & 0xFF) << bs) |
+               (attrs.depth == 32 ? 0xFFu << 24 : 0);
+    };
+    // The server fills the plain background itself; only the box holding everything else
+    // travels as pixels (a tenth of the frame for the splash).
+    const uint32_t back = in[0];
+    int x0 = fw, y0 = fh, x1 = -1, y1 = -1;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x)
+            if (in[static_cast<size_t>(y) * frame.width() + x] != back) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
     GC gc = XCreateGC(display, xwindow, 0, nullptr);
-    XPutImage(display, xwindow, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    XFreeGC(display, gc);
-    image->data = nullptr;  // the pixels are ours
-    XDestroyImage(image);
+    XSetForeground(display, gc, native(back));
+    XFillRectangle(display, xwindow, gc, 0, 0, static_cast<unsigned>(fw), static_cast<unsigned>(fh));
+    if (x1 >= x0) {
+        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out[static_cast<size_t>(y) * w + x] = native(in[static_cast<size_t>(y0 + y) * frame.width() + x0 + x]);
+        XImage* image = XCreateImage(display, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, 0,
+                                     reinterpret_cast<char*>(out.data()), static_cast<unsigned>(w),
+                                     static_cast<unsigned>(h), 32, w * 4);
+        if (image) {
+            XPutImage(display, xwindow, gc, image, 0, 0, x0, y0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+            image->data = nullptr;  // the pixels are ours
+            XDestroyImage(image);
+        }
+    }
     // Shown, not just queued, when this returns.
     XSync(display, False);
     return true;
