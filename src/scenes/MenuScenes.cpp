@@ -237,9 +237,9 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
     }
     PlaceAll(MakeButton(e, "PbPlay", sel, "Menu/ButtonPrimary", zh ? "開始遊戲" : "Play", 60, kOnColour,
                         Call(script, &MenuScript::OnButtonPlay)),
-             0.5f, 0, 0, 848, 520, 130);
+             0.5f, 0, 0, 826, 520, 120);
     PlaceAll(MakeButton(e, "PbHelp", sel, "Menu/ButtonRound", "?", 64, kOnColour, Call(script, &MenuScript::OnButtonHelp)),
-             0.5f, 0, 400, 848, 110, 110);
+             0.5f, 0, 380, 826, 104, 104);
 
     // Help dialog over the selection page; a press anywhere closes it.
     GameObject* help = Area(e, "HelpDialog", root);
