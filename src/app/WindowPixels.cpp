@@ -70,6 +70,12 @@ bool PutOnWindow(SDL_Window* window, const SoftFrame& frame) {
         XImage* image = XCreateImage(display, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, 0,
                                      reinterpret_cast<char*>(out.data()), static_cast<unsigned>(w),
                                      static_cast<unsigned>(h), 32, w * 4);
+        if (image && image->bits_per_pixel != 32) {
+            // A server that packs this depth in 24 bits a pixel: leave the first frame to GL.
+            image->data = nullptr;
+            XDestroyImage(image);
+            image = nullptr;
+        }
         if (image) {
             XPutImage(display, xwindow, gc, image, 0, 0, x0, y0, static_cast<unsigned>(w), static_cast<unsigned>(h));
             image->data = nullptr;  // the pixels are ours
