@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/Meshes.h"
+#include "app/ViewCover.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -404,32 +405,15 @@ void Renderer::EnsureLayer(int w, int h) {
 
 bool Renderer::CoversView(const SpriteDraw& s) const {
     if (!s.opaque || s.count != 6) return false;
-    // The quad's corners on screen (vertices 0, 1, 2 and 5 of its two triangles), in order.
-    float q[4][2];
+    // The quad's corners (vertices 0, 1, 2 and 5 of its two triangles), in order round it.
+    float clip[4][4];
     const size_t corner[4] = {0, 1, 2, 5};
+    const float* m = viewProjUnjittered.m;
     for (int i = 0; i < 4; ++i) {
         const float* p = unlit[s.first + corner[i]].pos;
-        const float* m = viewProjUnjittered.m;
-        float x = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
-        float y = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
-        float cw = m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15];
-        if (cw <= 1e-6f) return false;
-        q[i][0] = x / cw;
-        q[i][1] = y / cw;
+        for (int r = 0; r < 4; ++r) clip[i][r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
     }
-    // Every corner of the view inside the (convex) quad: each on the same side of all edges.
-    for (float vx : {-1.0f, 1.0f})
-        for (float vy : {-1.0f, 1.0f}) {
-            int sides = 0;
-            for (int i = 0; i < 4; ++i) {
-                const float* a = q[i];
-                const float* b = q[(i + 1) % 4];
-                float cross = (b[0] - a[0]) * (vy - a[1]) - (b[1] - a[1]) * (vx - a[0]);
-                sides |= cross > 0 ? 1 : cross < 0 ? 2 : 3;
-            }
-            if (sides != 1 && sides != 2) return false;
-        }
-    return true;
+    return QuadCoversView(clip);
 }
 
 void Renderer::DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h) {
@@ -468,6 +452,7 @@ void Renderer::DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h) {
         backdropKey = key;
         glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo);
         glViewport(0, 0, w, h);
+        glClear(GL_COLOR_BUFFER_BIT);  // nothing stale shows should the picture miss a pixel row
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);

@@ -18,6 +18,7 @@
 #include "app/SceneWatch.h"
 #include "app/Script.h"
 #include "app/SoftRaster.h"
+#include "app/ViewCover.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
@@ -316,6 +317,26 @@ TEST(Utf8Test, DecodeOneReadsEachCharacterAndBadBytesAsThemselves) {
         ForEachCodepoint(c.text, [&](unsigned cp) { got.push_back(cp); });
         EXPECT_EQ(got, c.codepoints) << c.text;
     }
+}
+
+// ---- A picture filling the view
+
+TEST(ViewCoverTest, OnlyAQuadAroundTheWholeViewCoversIt) {
+    struct Case {
+        const char* what;
+        float quad[4][4];
+        bool covers;
+    };
+    const Case cases[] = {
+        {"just past the edges", {{-1.02f, -1.02f, 0, 1}, {1.02f, -1.02f, 0, 1}, {1.02f, 1.02f, 0, 1}, {-1.02f, 1.02f, 0, 1}}, true},
+        {"the other winding", {{-1.02f, -1.02f, 0, 1}, {-1.02f, 1.02f, 0, 1}, {1.02f, 1.02f, 0, 1}, {1.02f, -1.02f, 0, 1}}, true},
+        {"far away and large", {{-30, -30, 5, 10}, {30, -30, 5, 10}, {30, 30, 5, 10}, {-30, 30, 5, 10}}, true},
+        {"a strip short at the top", {{-2, -2, 0, 1}, {2, -2, 0, 1}, {2, 0.9f, 0, 1}, {-2, 0.9f, 0, 1}}, false},
+        {"turned, reaching past the edges but not the corners", {{0, -1.8f, 0, 1}, {1.8f, 0, 0, 1}, {0, 1.8f, 0, 1}, {-1.8f, 0, 0, 1}}, false},
+        {"turned and large enough", {{0, -2.2f, 0, 1}, {2.2f, 0, 0, 1}, {0, 2.2f, 0, 1}, {-2.2f, 0, 0, 1}}, true},
+        {"a corner behind the eye", {{-2, -2, 0, 1}, {2, -2, 0, 1}, {2, 2, 0, -1}, {-2, 2, 0, 1}}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QuadCoversView(c.quad), c.covers) << c.what;
 }
 
 // ---- The first frame, drawn on the CPU
