@@ -37,8 +37,7 @@ bool AudioOutput::Open() {
         return false;
     }
     rate = have.freq;
-    SDL_PauseAudioDevice(device, 0);
-    return true;
+    return true;  // paused until the first clip
 }
 
 void AudioOutput::PlayOneShot(const AudioClip& clip, float volume) {
@@ -60,6 +59,21 @@ void AudioOutput::PlayOneShot(const AudioClip& clip, float volume) {
     if (voices.size() >= kMaxVoices) voices.erase(voices.begin());
     voices.push_back(std::move(v));
     SDL_UnlockAudioDevice(device);
+    if (!running) {
+        running = true;
+        SDL_PauseAudioDevice(device, 0);
+    }
+}
+
+void AudioOutput::PauseWhenSilent() {
+    if (!running) return;
+    SDL_LockAudioDevice(device);
+    bool silent = voices.empty();
+    SDL_UnlockAudioDevice(device);
+    if (silent) {
+        running = false;
+        SDL_PauseAudioDevice(device, 1);
+    }
 }
 
 int AudioOutput::Playing() const { return static_cast<int>(voices.size()); }

@@ -21,6 +21,9 @@ public:
     bool Open();
     void PlayOneShot(const AudioClip& clip, float volume) override;
     int Playing() const;
+    // Stops the device while nothing plays, so a quiet game does not mix silence a hundred
+    // times a second; the next clip starts it again. The host calls it once a loop.
+    void PauseWhenSilent();
 
 private:
     static void Callback(void* self, Uint8* stream, int len);
@@ -29,6 +32,7 @@ private:
         size_t at = 0;
     };
     SDL_AudioDeviceID device = 0;
+    bool running = false;
     int rate = 48000;
     std::vector<Voice> voices;  // touched by the audio thread under the device lock
 };

@@ -285,6 +285,7 @@ int WindowHost::Run() {
             else SDL_StopTextInput();
         }
         if (worldDirty || uiDirty || refine) DrawFrame();
+        audio->PauseWhenSilent();
 
         // A pipe is read once a step (commands wait at most a step); only start-up work and a
         // script file with lines left keep the loop from sleeping.
