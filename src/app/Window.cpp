@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 
 #include "app/Gl.h"
@@ -107,9 +108,6 @@ double WindowHost::Now() const {
 double WindowHost::SinceStart() const { return Now() * 1000.0; }
 
 bool WindowHost::OpenWindow() {
-    // Without a session bus (Xvfb, CI), SDL's D-Bus use would autolaunch one: a daemon left
-    // behind by every run and 20 ms before the first frame. Point it at nothing instead.
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
     // Fingers are read as fingers; a click on the window while another has the focus counts.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -188,9 +186,7 @@ void WindowHost::SyncScreen() {
     }
 }
 
-int WindowHost::Run() {
-    Trace("main", SinceStart());
-    if (!OpenWindow()) return 1;
+void WindowHost::PrepareSplash() {
     textures = std::make_unique<TextureCache>();
     ui = std::make_unique<UiRenderer>(*textures);
     ui->Prepare();
@@ -198,13 +194,36 @@ int WindowHost::Run() {
     driver = std::make_unique<Driver>(*game);
     driver->screenshot = [this](const std::string& f) { return Screenshot(f); };
     input = std::make_unique<InputMap>(game->engine().inputQueue());
-    SyncScreen();
+    // Laid out for the size asked for; redrawn should the window come out otherwise.
+    Screen& screen = game->engine().screen();
+    screen.width = options.width;
+    screen.height = options.height;
     game->Begin();
     // The start scene's clock runs from here: the steps GL's start-up takes are caught up, so
     // the menu still opens 0.75 s after the splash appeared.
-    const double sceneBegan = Now();
+    sceneBegan = Now();
+    DrawSplashOnCpu(options.width, options.height);
+}
+
+int WindowHost::Run() {
+    Trace("main", SinceStart());
+    // Without a session bus (Xvfb, CI), SDL's D-Bus use would autolaunch one: a daemon left
+    // behind by every run and 20 ms before the first frame. Point it at nothing instead (here,
+    // before a second thread could be reading the environment).
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
+    // The start scene and its first frame are made on a second thread while SDL opens the
+    // window, which here is mostly waiting for the GL driver to load.
+    auto splash = std::async(std::launch::async, [this] { PrepareSplash(); });
+    const bool opened = OpenWindow();
+    splash.get();
+    if (!opened) return 1;
     Trace("scene", SinceStart());
-    ShowSplashOnCpu();
+    SyncScreen();
+    if (!splashFrame || splashFrame->width() != widthPx || splashFrame->height() != heightPx)
+        DrawSplashOnCpu(widthPx, heightPx);
+    if (splashDrawn && PutOnWindow(window, *splashFrame)) NoteFirstFrame();
+    splashFrame.reset();
+    Trace("cpu frame", SinceStart());
 
     if (!OpenGl()) return 1;
     Trace("gl", SinceStart());
@@ -304,15 +323,13 @@ int WindowHost::Run() {
     return 0;
 }
 
-void WindowHost::ShowSplashOnCpu() {
-    // The splash's first frame, drawn on the CPU and put on the window while the GL driver
-    // starts; the first GL frame draws the same picture over it.
+void WindowHost::DrawSplashOnCpu(int width, int height) {
+    // The splash's first frame, drawn on the CPU to go on the window before GL can draw; the
+    // first GL frame draws the same picture over it.
     auto px = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    SoftFrame frame(widthPx, heightPx,
-                    px(kSplashBackground.r) << 16 | px(kSplashBackground.g) << 8 | px(kSplashBackground.b));
-    if (!ui->DrawOnCpu(game->engine(), frame)) return;
-    if (PutOnWindow(window, frame)) NoteFirstFrame();
-    Trace("cpu frame", SinceStart());
+    splashFrame = std::make_unique<SoftFrame>(
+        width, height, px(kSplashBackground.r) << 16 | px(kSplashBackground.g) << 8 | px(kSplashBackground.b));
+    splashDrawn = ui->DrawOnCpu(game->engine(), *splashFrame);
 }
 
 void WindowHost::NoteFirstFrame() {

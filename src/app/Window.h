@@ -17,6 +17,7 @@
 #include "app/Present.h"
 #include "app/Renderer.h"
 #include "app/SceneWatch.h"
+#include "app/SoftRaster.h"
 #include "app/Script.h"
 #include "app/Textures.h"
 #include "app/UiRenderer.h"
@@ -37,7 +38,8 @@ public:
 private:
     bool OpenWindow();
     bool OpenGl();
-    void ShowSplashOnCpu();
+    void PrepareSplash();
+    void DrawSplashOnCpu(int width, int height);
     void NoteFirstFrame();
     void HandleEvent(const SDL_Event& e);
     void SyncScreen();
@@ -92,6 +94,9 @@ private:
     bool textInputOn = false;
     bool menuLogged = false;
     bool firstFrameLogged = false;
+    double sceneBegan = 0;
+    std::unique_ptr<SoftFrame> splashFrame;
+    bool splashDrawn = false;
     long long framesDrawn = 0;
     double nextStep = 0;
     double scriptSleepUntil = 0;

@@ -13,6 +13,7 @@ Log& Log::Get() {
 Log::~Log() { CloseFile(); }
 
 void Log::Line(const std::string& text) {
+    std::lock_guard<std::recursive_mutex> hold(lock);
     if (echo) {
         std::fputs(text.c_str(), stderr);
         std::fputc('\n', stderr);
@@ -27,17 +28,25 @@ void Log::Line(const std::string& text) {
 }
 
 void Log::OpenFile(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> hold(lock);
     CloseFile();
     file = std::fopen(path.c_str(), "w");
     if (!file) Line("Log file cannot be opened: " + path);
 }
 
 void Log::CloseFile() {
+    std::lock_guard<std::recursive_mutex> hold(lock);
     if (file) std::fclose(file);
     file = nullptr;
 }
 
+void Log::ClearCaptured() {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    captured.clear();
+}
+
 std::vector<std::string> Log::TakeCaptured() {
+    std::lock_guard<std::recursive_mutex> hold(lock);
     std::vector<std::string> out;
     out.swap(captured);
     return out;

@@ -1,7 +1,9 @@
 #pragma once
 // Plain diagnostic log lines: no level, no time stamp. Lines go to stderr, to an optional
 // file in the data folder and to an in-memory capture that tests and the driver read.
+// Lines may come from more than one thread (the window prepares its splash on a second one).
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ public:
     // Lines written since the last call, then forgets them.
     std::vector<std::string> TakeCaptured();
     const std::vector<std::string>& Captured() const { return captured; }
-    void ClearCaptured() { captured.clear(); }
+    void ClearCaptured();
 
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
@@ -29,6 +31,7 @@ private:
     Log() = default;
     ~Log();
 
+    std::recursive_mutex lock;  // recursive: OpenFile logs its own failure
     bool echo = true;
     std::FILE* file = nullptr;
     std::vector<std::string> captured;
