@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "art/Faces.h"
 #include "art/Fonts.h"
 #include "art/GeneratedArt.h"
+#include "art/Painter.h"
 #include "art/Pictures.h"
 #include "art/Vision.h"
 #include "layout/Themes.h"
@@ -129,6 +131,38 @@ TEST(ArtFaces, SizeSharingAndUnlistedThemes) {
     EXPECT_EQ(FaceBitmap(-1, 0), FaceBitmap(0, 0));
     EXPECT_EQ(FaceBitmap(0, 34), nullptr);
     EXPECT_EQ(FaceBitmap(2, -1), nullptr);
+}
+
+TEST(ArtCaches, PicturesWhosePixelsWentToATextureArePaintedAgainForPainters) {
+    // The window hands the pixels of uploaded pictures back; whoever asks later for the
+    // pixels (a picture composed from faces) gets them painted afresh, the same as before.
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<const Bitmap>()> get;
+    };
+    const Case cases[] = {
+        {"a face", [] { return FaceBitmap(1, 5); }},
+        {"a picture", [] { return PictureBitmap("Menu/Star"); }},
+    };
+    for (const Case& c : cases) {
+        auto first = c.get();
+        ASSERT_TRUE(first) << c.what;
+        const std::vector<uint8_t> pixels = first->rgba;
+        std::vector<uint8_t>().swap(first->rgba);
+        ASSERT_TRUE(first->PixelsReleased());
+        auto again = c.get();
+        ASSERT_TRUE(again) << c.what;
+        EXPECT_NE(again, first) << c.what;
+        EXPECT_EQ(again->rgba, pixels) << c.what;
+        EXPECT_EQ(c.get(), again) << c.what << ": then shared again";
+    }
+    // A painter given a released bitmap draws nothing, and reads nothing.
+    Bitmap released;
+    released.width = released.height = 16;
+    art::Canvas canvas(32, 32);
+    canvas.DrawImageTurned(released, {16, 16}, 16, 16, 0.3f);
+    canvas.DrawImage(released, canvas.Frame());
+    for (uint8_t v : canvas.ToBitmap().rgba) ASSERT_EQ(v, 0);
 }
 
 TEST(ArtPictures, NothingGeneratedIsBlank) {

@@ -66,9 +66,7 @@ GLuint TextureCache::White() {
 }
 
 GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
-    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 ||
-        bitmap->rgba.size() < static_cast<size_t>(bitmap->width) * bitmap->height * 4)
-        return 0;
+    if (!bitmap) return 0;
     auto it = entries.find(bitmap.get());
     if (it != entries.end()) {
         if (it->second.bitmap.lock() == bitmap) return it->second.texture;
@@ -77,6 +75,9 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
         glDeleteTextures(1, &it->second.texture);
         entries.erase(it);
     }
+    if (bitmap->width <= 0 || bitmap->height <= 0 ||
+        bitmap->rgba.size() < static_cast<size_t>(bitmap->width) * bitmap->height * 4)
+        return 0;
     int w = bitmap->width, h = bitmap->height;
     const std::vector<uint8_t>* pixels = &bitmap->rgba;
     std::vector<uint8_t> scaled;
@@ -101,6 +102,9 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
     bytes += e.bytes;
     GLuint tex = e.texture;
     entries.emplace(bitmap.get(), std::move(e));
+    // The texture holds the picture now; the CPU copy goes (a software GL keeps textures in
+    // main memory too).
+    std::vector<uint8_t>().swap(bitmap->rgba);
     return tex;
 }
 

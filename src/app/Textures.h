@@ -1,6 +1,7 @@
 #pragma once
 // GL textures for the game's pictures (material images, sprites), made on first use and
-// shared by every user of the same bitmap. Entries die with their bitmaps.
+// shared by every user of the same bitmap. Entries die with their bitmaps; a bitmap's pixels
+// are handed back once uploaded, so no picture is held twice.
 #include <cstddef>
 #include <memory>
 #include <unordered_map>

@@ -305,6 +305,16 @@ int WindowHost::Run() {
         }
         if (worldDirty || uiDirty || refine) DrawFrame();
         audio->PauseWhenSilent();
+        // A new scene's pictures give their pixels back as they are uploaded; a second later
+        // the freed pages go back to the system.
+        if (engine.SceneName() != trimmedScene) {
+            trimmedScene = engine.SceneName();
+            trimAt = Now() + 1.0;
+        }
+        if (trimAt > 0 && Now() >= trimAt) {
+            malloc_trim(0);
+            trimAt = 0;
+        }
 
         // A pipe is read once a step (commands wait at most a step); only start-up work and a
         // script file with lines left keep the loop from sleeping.

@@ -95,6 +95,8 @@ private:
     bool menuLogged = false;
     bool firstFrameLogged = false;
     double sceneBegan = 0;
+    std::string trimmedScene;
+    double trimAt = 0;
     std::unique_ptr<SoftFrame> splashFrame;
     bool splashDrawn = false;
     long long framesDrawn = 0;

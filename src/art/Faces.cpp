@@ -30,7 +30,8 @@ std::shared_ptr<const Bitmap> FaceBitmap(int theme, int faceIndex) {
     const int number = ThemeOf(theme).number;
     static std::map<std::pair<int, int>, std::shared_ptr<const Bitmap>> made;
     auto& slot = made[{number, faceIndex}];
-    if (!slot) slot = std::make_shared<const Bitmap>(DrawFaceBitmap(number, faceIndex));
+    // A face whose pixels went to a texture is painted again for whoever needs its pixels.
+    if (!slot || slot->PixelsReleased()) slot = std::make_shared<const Bitmap>(DrawFaceBitmap(number, faceIndex));
     return slot;
 }
 

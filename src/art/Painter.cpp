@@ -532,6 +532,7 @@ void Canvas::DrawImage(const Bitmap& img, Box dst, float opacity) {
 
 void Canvas::DrawImageTurned(const Bitmap& img, Pt c, float iw, float ih, float angle, float opacity) {
     if (img.width <= 0 || img.height <= 0 || iw <= 0 || ih <= 0) return;
+    if (img.rgba.size() < static_cast<size_t>(img.width) * img.height * 4) return;
     const float co = std::cos(angle), si = std::sin(angle);
     const float reach = 0.5f * std::sqrt(iw * iw + ih * ih) + 1;
     Span sp = Clip({c.x - reach, c.y - reach, c.x + reach, c.y + reach}, w, h);

@@ -471,7 +471,8 @@ Bitmap DrawPictureBitmap(const std::string& path) {
 std::shared_ptr<const Bitmap> PictureBitmap(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const Bitmap>> made;
     auto it = made.find(path);
-    if (it != made.end()) return it->second;
+    // A picture whose pixels went to a texture is painted again for whoever needs its pixels.
+    if (it != made.end() && !it->second->PixelsReleased()) return it->second;
     // The splash is the logo: one copy serves both.
     if (path == "Menu/Splash") return made[path] = PictureBitmap("Menu/Logo");
     Bitmap b = DrawPictureBitmap(path);

@@ -20,7 +20,12 @@ class GameObject;
 struct Bitmap {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // row-major from the top, 4 bytes a pixel, straight alpha
+    // Row-major from the top, 4 bytes a pixel, straight alpha. Mutable for one reason: the
+    // window's texture cache hands the pixels back once they live in a texture, so nothing is
+    // kept twice; whoever reads pixels checks they are there (the art caches paint afresh).
+    mutable std::vector<uint8_t> rgba;
+    // True for a bitmap whose pixels went to a texture and were given back.
+    bool PixelsReleased() const { return width > 0 && height > 0 && rgba.empty(); }
 };
 
 struct Material {
