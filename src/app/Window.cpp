@@ -199,9 +199,6 @@ void WindowHost::PrepareSplash() {
     screen.width = options.width;
     screen.height = options.height;
     game->Begin();
-    // The start scene's clock runs from here: the steps GL's start-up takes are caught up, so
-    // the menu still opens 0.75 s after the splash appeared.
-    sceneBegan = Now();
     DrawSplashOnCpu(options.width, options.height);
 }
 
@@ -223,6 +220,9 @@ int WindowHost::Run() {
         DrawSplashOnCpu(widthPx, heightPx);
     if (splashDrawn && PutOnWindow(window, *splashFrame)) NoteFirstFrame();
     splashFrame.reset();
+    // The start scene's clock runs from its first frame on screen: the steps GL's start-up
+    // takes are caught up, so the menu opens 0.75 s after the splash appeared.
+    sceneBegan = Now();
     Trace("cpu frame", SinceStart());
 
     if (!OpenGl()) return 1;
