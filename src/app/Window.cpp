@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <future>
 #include <iostream>
+#include <system_error>
 
 #include "app/Gl.h"
 #include "app/Screenshot.h"
@@ -209,10 +210,16 @@ int WindowHost::Run() {
     // before a second thread could be reading the environment).
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
     // The start scene and its first frame are made on a second thread while SDL opens the
-    // window, which here is mostly waiting for the GL driver to load.
-    auto splash = std::async(std::launch::async, [this] { PrepareSplash(); });
+    // window, which here is mostly waiting for the GL driver to load. Where no thread can be
+    // had, the same is done after the window opens: nothing needs the thread.
+    std::future<void> splash;
+    try {
+        splash = std::async(std::launch::async, [this] { PrepareSplash(); });
+    } catch (const std::system_error&) {
+    }
     const bool opened = OpenWindow();
-    splash.get();
+    if (splash.valid()) splash.get();
+    else PrepareSplash();
     if (!opened) return 1;
     Trace("scene", SinceStart());
     SyncScreen();
