@@ -250,9 +250,7 @@ Renderer::~Renderer() {
     if (dotTexture) glDeleteTextures(1, &dotTexture);
     if (litProgram) glDeleteProgram(litProgram);
     if (unlitProgram) glDeleteProgram(unlitProgram);
-    if (layerFbo) glDeleteFramebuffers(1, &layerFbo);
     if (cacheFbo) glDeleteFramebuffers(1, &cacheFbo);
-    if (layerColor) glDeleteTextures(1, &layerColor);
     if (cacheColor) glDeleteTextures(1, &cacheColor);
     if (backdropFbo) glDeleteFramebuffers(1, &backdropFbo);
     if (backdropColor) glDeleteTextures(1, &backdropColor);
@@ -376,30 +374,24 @@ Renderer::Mesh& Renderer::MeshFor(MeshKind kind) {
 }
 
 void Renderer::EnsureLayer(int w, int h) {
-    if (w == layerW && h == layerH && layerFbo) return;
+    if (w == layerW && h == layerH && cacheFbo) return;
     layerW = w;
     layerH = h;
     cacheSamples = 0;
-    if (!layerFbo) {
-        glGenFramebuffers(1, &layerFbo);
+    if (!cacheFbo) {
         glGenFramebuffers(1, &cacheFbo);
-        glGenTextures(1, &layerColor);
         glGenTextures(1, &cacheColor);
     }
-    for (GLuint tex : {layerColor, cacheColor}) {
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        LogLine("The 3D layer buffer is incomplete at " + std::to_string(w) + "x" + std::to_string(h));
+    glBindTexture(GL_TEXTURE_2D, cacheColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cacheColor, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        LogLine("The 3D layer buffer is incomplete at " + std::to_string(w) + "x" + std::to_string(h));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -714,33 +706,31 @@ bool Renderer::Refine(Engine& engine, double time, int w, int h) {
     // frame matches the moving ones exactly and the others only smooth the edges.
     static constexpr float kJitter[kStillSamples][2] = {{0, 0}, {0.375f, -0.125f}, {-0.125f, 0.375f}, {-0.375f, -0.375f}};
     const int k = cacheSamples;
-    // The sample is drawn in the window's buffer (it has the depth buffer) and copied out;
-    // the frame that shows the still picture overwrites it.
+    // The sample is drawn in the window's buffer (it has the depth buffer); the mean so far is
+    // laid over it with weight k / (k + 1), which leaves the new running mean there, and that
+    // is copied out. The frame that shows the still picture overwrites the window anyway.
     RenderTo(engine, 0, time, w, h, kJitter[k][0], kJitter[k][1]);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, layerFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    // Running mean of the samples: the k-th is blended in with weight 1 / (k + 1).
-    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo);
-    glViewport(0, 0, w, h);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    if (k == 0) {
-        glDisable(GL_BLEND);
-    } else {
+    if (k > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_BLEND);
-        glBlendColor(0, 0, 0, 1.0f / static_cast<float>(k + 1));
+        glBlendColor(0, 0, 0, static_cast<float>(k) / static_cast<float>(k + 1));
         glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+        glUseProgram(blitProgram);
+        glUniform1i(uBlitTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cacheColor);
+        glBindVertexArray(blitVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
     }
-    glUseProgram(blitProgram);
-    glUniform1i(uBlitTex, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, layerColor);
-    glBindVertexArray(blitVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cacheFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++cacheSamples;
     return cacheSamples < kStillSamples;

@@ -110,7 +110,6 @@ private:
 
     static constexpr int kStillSamples = 4;
     int layerW = 0, layerH = 0;
-    GLuint layerFbo = 0, layerColor = 0;  // one jittered sample of a still scene
     GLuint cacheFbo = 0, cacheColor = 0;  // the mean of the samples so far
     int cacheSamples = 0;
     // A picture filling the whole view behind everything (the backdrop riding with the camera)
