@@ -400,12 +400,13 @@ bool Renderer::CoversView(const SpriteDraw& s) const {
     // The quad's corners (vertices 0, 1, 2 and 5 of its two triangles), in order round it.
     float clip[4][4];
     const size_t corner[4] = {0, 1, 2, 5};
-    const float* m = viewProjUnjittered.m;
-    for (int i = 0; i < 4; ++i) {
-        const float* p = unlit[s.first + corner[i]].pos;
-        for (int r = 0; r < 4; ++r) clip[i][r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
-    }
+    for (int i = 0; i < 4; ++i) ToClip(unlit[s.first + corner[i]].pos, clip[i]);
     return QuadCoversView(clip);
+}
+
+void Renderer::ToClip(const float pos[3], float out[4]) const {
+    const float* m = viewProjUnjittered.m;
+    for (int r = 0; r < 4; ++r) out[r] = m[r] * pos[0] + m[4 + r] * pos[1] + m[8 + r] * pos[2] + m[12 + r];
 }
 
 void Renderer::DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h) {
@@ -417,12 +418,10 @@ void Renderer::DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h) {
     mix(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h));
     for (size_t i = 0; i < s.count; ++i) {
         const Vertex2& v = unlit[s.first + i];
-        const float* m = viewProjUnjittered.m;
-        float cw = m[3] * v.pos[0] + m[7] * v.pos[1] + m[11] * v.pos[2] + m[15];
-        float x = (m[0] * v.pos[0] + m[4] * v.pos[1] + m[8] * v.pos[2] + m[12]) / cw;
-        float y = (m[1] * v.pos[0] + m[5] * v.pos[1] + m[9] * v.pos[2] + m[13]) / cw;
-        mix(static_cast<uint64_t>(std::llround(x * w * 4.0f)));
-        mix(static_cast<uint64_t>(std::llround(y * h * 4.0f)));
+        float clip[4];
+        ToClip(v.pos, clip);
+        mix(static_cast<uint64_t>(std::llround(clip[0] / clip[3] * w * 4.0f)));
+        mix(static_cast<uint64_t>(std::llround(clip[1] / clip[3] * h * 4.0f)));
         for (float c : v.color) mix(static_cast<uint64_t>(std::lround(c * 1024.0f)));
     }
     if (!backdropFbo) {

@@ -86,6 +86,8 @@ private:
 
     void EnsureLayer(int w, int h);
     bool CoversView(const SpriteDraw& s) const;
+    // A world point in clip space through the camera, without the still image's jitter.
+    void ToClip(const float pos[3], float out[4]) const;
     void DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h);
     void RenderTo(Engine& engine, GLuint fbo, double now, int w, int h, float jitterX, float jitterY);
     void Collect(GameObject* obj, const gl::Mat4& parent, bool onCamera);
