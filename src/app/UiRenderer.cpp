@@ -191,10 +191,7 @@ void UiRenderer::DrawImage(const Image& w, const Pass& pass, const Button* butto
         else if (button->pressed) c = {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a};
         if (!button->interactable) alpha *= kDisabledAlpha;
     }
-    if (sprite && cpuPass) {
-        ++cpuMissing;
-        return;
-    }
+    if (LeftOutOnCpu(sprite)) return;
     float rounding = std::min(w.cornerRadius * scale, std::min(r.w, r.h) * 0.5f);
     GLuint tex = sprite ? textures.Get(sprite->image) : 0;
     if (tex) {
@@ -208,15 +205,19 @@ void UiRenderer::DrawImage(const Image& w, const Pass& pass, const Button* butto
     }
 }
 
+bool UiRenderer::LeftOutOnCpu(const std::shared_ptr<Sprite>& sprite) {
+    // Pictures live in GL textures only; the CPU pass counts what it could not show.
+    if (!sprite || !cpuPass) return false;
+    ++cpuMissing;
+    return true;
+}
+
 void UiRenderer::DrawButton(const Button& b, const Pass& pass) {
     Rect r = b.ScreenRect();
     if (r.w <= 0 || r.h <= 0 || !Overlaps(r, pass.clip)) return;
     float alpha = pass.alpha * (b.interactable ? 1.0f : kDisabledAlpha);
     const std::shared_ptr<Sprite>& sprite = b.pressed && b.pressedSprite ? b.pressedSprite : b.normalSprite;
-    if (sprite && cpuPass) {
-        ++cpuMissing;
-        return;
-    }
+    if (LeftOutOnCpu(sprite)) return;
     GLuint tex = sprite ? textures.Get(sprite->image) : 0;
     float shade = b.pressed && !b.pressedSprite ? 0.85f : 1.0f;
     Color c{b.color.r * shade, b.color.g * shade, b.color.b * shade, b.color.a};

@@ -67,6 +67,7 @@ private:
     void Visit(GameObject* obj, Pass pass);
     void DrawImage(const Image& w, const Pass& pass, const Button* button);
     void DrawButton(const Button& b, const Pass& pass);
+    bool LeftOutOnCpu(const std::shared_ptr<Sprite>& sprite);
     void DrawText(const Text& t, const Pass& pass);
     void DrawField(const InputField& f, const Pass& pass);
     void DrawScrollbar(const Scrollbar& s, const Pass& pass);

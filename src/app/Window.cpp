@@ -223,9 +223,9 @@ int WindowHost::Run() {
     if (!opened) return 1;
     Trace("scene", SinceStart());
     SyncScreen();
-    if (!splashFrame || splashFrame->width() != widthPx || splashFrame->height() != heightPx)
+    if (splashFrame && (splashFrame->width() != widthPx || splashFrame->height() != heightPx))
         DrawSplashOnCpu(widthPx, heightPx);
-    if (splashDrawn && PutOnWindow(window, *splashFrame)) NoteFirstFrame();
+    if (splashFrame && PutOnWindow(window, *splashFrame)) NoteFirstFrame();
     splashFrame.reset();
     // The start scene's clock runs from its first frame on screen: the steps GL's start-up
     // takes are caught up, so the menu opens 0.75 s after the splash appeared.
@@ -346,7 +346,8 @@ void WindowHost::DrawSplashOnCpu(int width, int height) {
     auto px = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     splashFrame = std::make_unique<SoftFrame>(
         width, height, px(kSplashBackground.r) << 16 | px(kSplashBackground.g) << 8 | px(kSplashBackground.b));
-    splashDrawn = ui->DrawOnCpu(game->engine(), *splashFrame);
+    // Kept only when it shows the whole splash.
+    if (!ui->DrawOnCpu(game->engine(), *splashFrame)) splashFrame.reset();
 }
 
 void WindowHost::NoteFirstFrame() {

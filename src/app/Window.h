@@ -97,8 +97,7 @@ private:
     double sceneBegan = 0;
     std::string trimmedScene;
     double trimAt = 0;
-    std::unique_ptr<SoftFrame> splashFrame;
-    bool splashDrawn = false;
+    std::unique_ptr<SoftFrame> splashFrame;  // the CPU first frame, until it is on the window
     long long framesDrawn = 0;
     double nextStep = 0;
     double scriptSleepUntil = 0;
