@@ -27,6 +27,54 @@ constexpr ListSize kShippedSizes[] = {{"GameLevelCEDef.txt", 1002},
                                       {"GameLevelCHDef.txt", 1002},
                                       {"GameLevelCLDef.txt", 501}};
 
+// Forms the lists never use, each with the standard form that replaces it (one writing per word,
+// the Ministry of Education's standard forms).
+struct Variant {
+    const char* rejected;
+    const char* use;
+};
+constexpr Variant kRejectedForms[] = {
+    {"傢俱", "家具"}, {"傢具", "家具"}, {"宣佈", "宣布"}, {"公佈", "公布"}, {"絃", "弦"},
+    {"揹", "背"},     {"溼", "濕"},     {"柺杖", "拐杖"}, {"儀錶板", "儀表板"},
+};
+
+// Rewrites opencc's Taiwan phrase table makes that are not corrections: either side is right in
+// Taiwan usage, so both sides of the comparison are read with the first form.
+constexpr Variant kEquivalentForms[] = {
+    {"開啟", "打開"}, {"選單", "菜單"}, {"社群", "社區"}, {"資料機", "數據機"},
+};
+
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+// Maps the variants opencc prefers back to our standard forms, so only real differences remain.
+std::string NormalizeForms(std::string s) {
+    for (const Variant& v : kRejectedForms) s = ReplaceAll(std::move(s), v.rejected, v.use);
+    for (const Variant& v : kEquivalentForms) s = ReplaceAll(std::move(s), v.rejected, v.use);
+    return s;
+}
+
+bool IsValidUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 int WordCount(const std::string& s) {
@@ -109,6 +157,12 @@ int StrictWordCheck(const std::vector<std::pair<std::string, std::vector<WordRec
                 if (f->find_first_of("\t\r\n") != std::string::npos || f->empty() || f->front() == ' ' ||
                     f->back() == ' ')
                     error(where, "a field is empty, has a tab or line break, or stray spaces at its ends");
+            for (const std::string* f : {&r.zhWord, &r.zhExample}) {
+                if (!IsValidUtf8(*f)) error(where, "a Chinese field is not valid UTF-8");
+                for (const Variant& v : kRejectedForms)
+                    if (f->find(v.rejected) != std::string::npos)
+                        error(where, std::string("writes \"") + v.rejected + "\"; the lists use \"" + v.use + "\"");
+            }
             for (uint32_t cp : DecodeUtf8(r.zhWord + r.zhExample))
                 if (cp >= 'A' && cp <= 'z' && IsLetter(static_cast<char>(cp))) {
                     // Allowed ("維他命C"), but worth a second look.
@@ -130,7 +184,7 @@ int StrictWordCheck(const std::vector<std::pair<std::string, std::vector<WordRec
             error("opencc", "cannot run opencc -c s2twp; Traditional Chinese not checked");
         } else {
             for (size_t i = 0; i < zhLines.size(); ++i)
-                if (converted[i] != zhLines[i])
+                if (NormalizeForms(converted[i]) != NormalizeForms(zhLines[i]))
                     error(zhWhere[i], "not Taiwan Traditional Chinese: \"" + zhLines[i] + "\" would read \"" +
                                           converted[i] + "\"");
         }
