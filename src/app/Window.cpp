@@ -278,6 +278,9 @@ int WindowHost::Run() {
         int steps = 0;
         Engine& engine = game->engine();
         while (nextStep <= now && steps < kMaxCatchUp) {
+            pendingInput.DeliverUntil(nextStep, [this](const SDL_Event& e) {
+                input->Handle(e, pixelsPerPoint, widthPx, heightPx);
+            });
             game->Step(static_cast<float>(kStep));
             nextStep += kStep;
             ++steps;
@@ -373,7 +376,10 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
         }
         return;
     }
-    input->Handle(e, pixelsPerPoint, widthPx, heightPx);
+    // Input waits for the step of its own time; until it is delivered the host runs every step
+    // as it falls due.
+    pendingInput.Push(e, Now(), SDL_GetTicks());
+    quietSteps = 0;
 }
 
 void WindowHost::PrepareNext() {

@@ -18,6 +18,7 @@
 #include "app/Renderer.h"
 #include "app/SceneWatch.h"
 #include "app/SoftRaster.h"
+#include "app/TimedEvents.h"
 #include "app/Script.h"
 #include "app/Textures.h"
 #include "app/UiRenderer.h"
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<InputMap> input;
+    TimedEvents pendingInput;
     ScriptSource script;
     SceneWatch watch;
     Presenter presenter;

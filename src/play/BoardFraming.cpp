@@ -2,13 +2,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/MakeCube.h"
+#include "platform/CameraRig.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "play/PlayScript.h"
+#include "state/SharedState.h"
 
 namespace lexi {
+
+namespace {
+
+std::array<Vec3, 8> BoxCorners(const Vec3& lo, const Vec3& hi) {
+    std::array<Vec3, 8> corners;
+    for (int c = 0; c < 8; ++c)
+        corners[static_cast<size_t>(c)] = {c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+    return corners;
+}
+
+// The eight corners of letter s's block of cells, in world space (the board sits at the origin).
+std::array<Vec3, 8> LetterCorners(const MakeCube& mc, int s) {
+    Vec3 p = mc.MjMastObjSecPos[static_cast<size_t>(s)];
+    int width = mc.MjMastObjSecMaxX[static_cast<size_t>(s)];
+    float half = static_cast<float>(width / 2);
+    float x0 = p.x - half - 0.5f, x1 = p.x + (static_cast<float>(width) - half) + 0.5f;
+    float y0 = p.y - 0.5f, y1 = p.y + static_cast<float>(std::max(1, mc.DefMaxY)) - 1.5f;
+    float z0 = p.z - 2.5f, z1 = p.z + 0.5f;
+    return BoxCorners({x0, y0, z0}, {x1, y1, z1});
+}
+
+// The corners of the box round letter s's live tiles as they stand now, or none.
+std::optional<std::array<Vec3, 8>> LiveTileCorners(const MakeCube& mc, int s) {
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    bool any = false;
+    for (int z = 0; z < mc.DefMaxZ; ++z)
+        for (int y = 1; y < mc.DefMaxY; ++y)
+            for (int x = 1; x < mc.DefMaxX; ++x) {
+                if (mc.childCubeObjMast(x, y, z) != s) continue;
+                GameObject* tile = mc.TileObject(mc.childCubeObjIdx(x, y, z));
+                if (!tile) continue;
+                Vec3 w = tile->WorldPosition();
+                lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+                hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+                any = true;
+            }
+    if (!any) return std::nullopt;
+    const Vec3 half{0.5f, 0.5f, 0.5f};
+    return BoxCorners(lo - half, hi + half);
+}
+
+}  // namespace
 
 float BoardFraming::TargetFieldOfView() const {
     GameObject* b = board.get();
@@ -29,13 +74,7 @@ float BoardFraming::TargetFieldOfView() const {
     float needed = 0;
     int letters = std::min<int>(mc->MastStringMax, static_cast<int>(mc->MjMastObjSecPos.size()));
     for (int s = 0; s < letters; ++s) {
-        Vec3 p = mc->MjMastObjSecPos[s];
-        float half = static_cast<float>(mc->MjMastObjSecMaxX[s] / 2);
-        float x0 = p.x - half - 0.5f, x1 = p.x + (mc->MjMastObjSecMaxX[s] - half) + 0.5f;
-        float y0 = p.y - 0.5f, y1 = p.y + std::max(1, mc->DefMaxY) - 1.5f;
-        float z0 = p.z - 2.5f, z1 = p.z + 0.5f;
-        for (int c = 0; c < 8; ++c) {
-            Vec3 corner{c & 1 ? x1 : x0, c & 2 ? y1 : y0, c & 4 ? z1 : z0};
+        for (const Vec3& corner : LetterCorners(*mc, s)) {
             Vec3 v = toView.Rotate(corner - eye);
             if (v.z < 1) continue;  // behind the lens: no field of view frames it
             needed = std::max(needed, std::fabs(v.x) / (v.z * aspect * fillAcross));
@@ -47,6 +86,44 @@ float BoardFraming::TargetFieldOfView() const {
     return std::clamp(fov, minFieldOfView, maxFieldOfView);
 }
 
+float BoardFraming::LetterFieldOfView(int s, float wordFov) const {
+    GameObject* b = board.get();
+    auto* mc = b ? b->GetComponent<MakeCube>() : nullptr;
+    auto* cam = gameObject()->GetComponent<Camera>();
+    GameObject* pivot = gameObject()->parent();
+    GameObject* rigObject = pivot ? pivot->parent() : nullptr;
+    auto* rig = rigObject ? rigObject->GetComponent<CameraRig>() : nullptr;
+    if (!mc || !cam || !rig || wordFov <= 0 || s < 0 || s >= std::min<int>(mc->MastStringMax, MakeCube::kLetterSlots)) return 0;
+    const int screenHeight = engine().screen().height;
+    if (screenHeight <= 0) return 0;
+
+    // Where the eye will be once the rig has followed the camera target onto the letter.
+    float distance = Vec3::Distance(gameObject()->WorldPosition(), pivot->WorldPosition());
+    if (distance <= 1) return 0;
+    Quat rot = gameObject()->WorldRotation();
+    auto corners = LiveTileCorners(*mc, s);
+    if (!corners) return 0;
+    Vec3 aim = mc->MjMastObjSecPos[static_cast<size_t>(s)] + Vec3{0, rig->pivotHeight, 0};
+    Vec3 eye = aim + rot.Rotate({0, 0, -distance});
+    Quat toView = rot.Inverse();
+    float aspect = cam->Aspect();
+
+    float fits = 0;    // tan(fov/2) that just holds the letter in the view
+    float deepest = 0;  // the farthest corner: its tiles are the smallest on screen
+    for (const Vec3& corner : *corners) {
+        Vec3 v = toView.Rotate(corner - eye);
+        if (v.z < 1) return 0;
+        fits = std::max({fits, std::fabs(v.x) / (v.z * aspect * fillAcross),
+                         std::fabs(v.y) / (v.z * letterFillUpDown)});
+        deepest = std::max(deepest, v.z);
+    }
+    // A tile one unit wide at depth d covers height / (2 d tan(fov/2)) pixels.
+    float bigEnough = static_cast<float>(screenHeight) / (2.0f * deepest * minTilePixels);
+    float wordTan = std::tan(wordFov * kDegToRad * 0.5f);
+    float t = std::max(fits, std::min(bigEnough, wordTan));
+    return std::clamp(2.0f * std::atan(t) / kDegToRad, minLetterFieldOfView, wordFov);
+}
+
 void BoardFraming::Update(float dt) {
     if (!board) board = engine().Find("Scripts");
     if (!play) play = engine().Find("PlayScript");
@@ -54,12 +131,34 @@ void BoardFraming::Update(float dt) {
     if (!cam) return;
     auto* controller = play ? play->GetComponent<PlayScript>() : nullptr;
     bool playing = controller && controller->StartRunFlag;
+    // A new window size frames everything anew (a resize mid-board must not cut the word).
+    const Screen& screen = engine().screen();
+    if (screen.width != framedWidth || screen.height != framedHeight) {
+        framedWidth = screen.width;
+        framedHeight = screen.height;
+        frozenTarget = 0;
+        framedLetter = -1;
+    }
     float target = frozenTarget;
     if (!playing || frozenTarget == 0) {
         target = TargetFieldOfView();
         if (playing) frozenTarget = target;
     }
     if (target <= 0) return;
+
+    // The open letter, while it has tiles left to play.
+    auto* mc = board ? board->GetComponent<MakeCube>() : nullptr;
+    const MakeCubeStatics& st = Shared(engine()).MakeCube;
+    int open = -1;
+    if (playing && mc && !st.FinalFlag && mc->SeledMastId >= 0 &&
+        static_cast<size_t>(mc->SeledMastId) < st.CardEveryAmount.size() &&
+        st.CardEveryAmount[static_cast<size_t>(mc->SeledMastId)] > 0)
+        open = mc->SeledMastId;
+    if (open != framedLetter) {
+        framedLetter = open;
+        letterTarget = open >= 0 ? LetterFieldOfView(open, target) : 0;
+    }
+    if (letterTarget > 0) target = letterTarget;
     float k = smoothing > 0 ? 1.0f - std::exp(-dt / smoothing) : 1.0f;
     cam->fieldOfView += (target - cam->fieldOfView) * k;
 }

@@ -18,6 +18,7 @@
 #include "app/SceneWatch.h"
 #include "app/Script.h"
 #include "app/SoftRaster.h"
+#include "app/TimedEvents.h"
 #include "app/ViewCover.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -195,6 +196,37 @@ TEST(InputMapTest, KeysTheGameReads) {
 }
 
 // ---- Scripts
+
+// A click reaches the game in the steps of its real time, however late the host woke to read it.
+TEST(TimedEventsTest, AShortClickKeepsItsLengthInSteps) {
+    constexpr double kStep = 1.0 / 60;
+    struct Case {
+        double hold;       // seconds between the press and the release
+        double readLate;   // how long both waited in SDL's queue before the host read them
+        int stepsApart;    // steps from the press's step to the release's
+    };
+    const Case cases[] = {{0.06, 0.0, 3}, {0.08, 0.0, 4}, {0.08, 0.15, 4}, {0.12, 0.1, 7}, {0.0, 0.0, 0}};
+    for (const Case& c : cases) {
+        TimedEvents events;
+        SDL_Event down{}, up{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        up.type = SDL_MOUSEBUTTONUP;
+        // The press at 1.001 s, the release `hold` later, both read at once after readLate.
+        const Uint32 pressMs = 1001, releaseMs = pressMs + static_cast<Uint32>(std::lround(c.hold * 1000));
+        down.common.timestamp = pressMs;
+        up.common.timestamp = releaseMs;
+        const Uint32 readMs = releaseMs + static_cast<Uint32>(std::lround(c.readLate * 1000));
+        events.Push(down, readMs / 1000.0, readMs);
+        events.Push(up, readMs / 1000.0, readMs);
+        int pressStep = -1, releaseStep = -1;
+        for (int step = 1; step < 200 && !events.Empty(); ++step)
+            events.DeliverUntil(step * kStep, [&](const SDL_Event& e) {
+                (e.type == SDL_MOUSEBUTTONDOWN ? pressStep : releaseStep) = step;
+            });
+        EXPECT_EQ(releaseStep - pressStep, c.stepsApart) << "hold " << c.hold << " read " << c.readLate << " late";
+        EXPECT_EQ(pressStep, 61) << "the press belongs to the step of 1.001 s";
+    }
+}
 
 TEST(ScriptSourceTest, AFileGivesItsLinesThenEnds) {
     std::string path = ::testing::TempDir() + "/script.txt";

@@ -4,6 +4,7 @@
   window_driver.py smoke BINARY OUTDIR    menu -> lesson -> board -> a pair, a screenshot of each screen
   window_driver.py xdotool BINARY         the same road clicked by a real X client (xdotool)
   window_driver.py shots BINARY OUTDIR    the README's pictures: menu, lessons, a long word, a match, the test, a passed set
+  window_driver.py tour BINARY OUTDIR WxH LANG   every screen a player meets, at one size and language
 
 The game reads driver commands from a named pipe (--script PIPE) and keeps running live between
 them, so the test can ask for positions and state while the window plays on its own.
@@ -182,8 +183,38 @@ def free_pair(st):
     return None
 
 
+def still_tile(game, name, timeout_s=3):
+    """The tile's screen position once the view has stopped moving (the lens eases onto an open letter)."""
+    last = game.cmd("tile " + name)
+    for _ in range(int(timeout_s / 0.1)):
+        game.cmd("wait 0.1")
+        p = game.cmd("tile " + name)
+        if abs(p["x"] - last["x"]) < 0.5 and abs(p["y"] - last["y"]) < 0.5:
+            return p
+        last = p
+    return last
+
+
+def reachable(game, name):
+    """Whether a tap on the tile's centre reaches it (a tile behind another does not)."""
+    p = still_tile(game, name)
+    return game.cmd("pick %.1f %.1f" % (p["x"], p["y"]))["hit"] == name
+
+
+def visible_pair(game, st):
+    """A free pair of the active letter that taps can reach, or None."""
+    board = st["board"]
+    tiles = [t for t in board["tiles"] if t["letter"] == board["SeledMastId"] and t["free"]
+             and reachable(game, t["name"])]
+    for i, a in enumerate(tiles):
+        for b in tiles[i + 1:]:
+            if a["type"] == b["type"]:
+                return a, b
+    return None
+
+
 def tap_tile(game, name):
-    p = game.cmd("tile " + name)
+    p = still_tile(game, name)
     game.cmd("tap %.1f %.1f 0.15" % (p["x"], p["y"]))
 
 
@@ -229,9 +260,9 @@ def smoke(binary, out):
         if st["board"]["SeledMastId"] != first["letter"]:
             raise SystemExit("tapping a tile did not choose its letter")
         shot("letter")
-        pair = free_pair(st)
+        pair = visible_pair(game, st)
         if not pair:
-            raise SystemExit("no free pair on the active letter")
+            raise SystemExit("no free pair on the active letter that a tap can reach")
         left = len(st["board"]["tiles"])
         tap_tile(game, pair[0]["name"])
         game.cmd("wait 0.4")
@@ -362,7 +393,7 @@ def shots(binary, out):
         first = [t for t in st["board"]["tiles"] if t["letter"] == 0][0]
         tap_tile(game, first["name"])
         game.cmd("wait 0.6")
-        pair = free_pair(game.state())
+        pair = visible_pair(game, game.state())
         tap_tile(game, pair[0]["name"])
         game.cmd("wait 0.4")
         tap_tile(game, pair[1]["name"])
@@ -410,8 +441,68 @@ def shots(binary, out):
         long_word.quit()
 
 
+def tour(binary, out, size, lang):
+    """Screens a new player meets, in one window size and language: for looking, not for checking."""
+    os.makedirs(out, exist_ok=True)
+    game = Game(binary, ["--size", size, "--lang", lang])
+    menu = "MenuGroup/Canvas/%s/" % ("MenuZh" if lang.startswith("zh") else "MenuEn")
+    shot = lambda name: game.cmd("screenshot " + os.path.join(out, "%s-%s-%s.png" % (name, size, lang)))
+    try:
+        game.cmd("wait 1")
+        shot("menu")
+        game.cmd("click " + menu + "MainMenu/PbStart")
+        game.cmd("wait 0.6")
+        shot("select")
+        game.cmd("click " + menu + "SelMenu/FunMenu/PbLeson")
+        game.cmd("wait 0.6")
+        game.cmd("click " + menu + "SelMenu/PbPlay")
+        game.cmd("wait 1")
+        shot("lessons")
+        game.cmd("click " + LESSON)
+        game.cmd("wait 0.3")
+        game.close_ads()
+        st = board_ready(game)
+        shot("board")
+        first = [t for t in st["board"]["tiles"] if t["letter"] == 0][0]
+        tap_tile(game, first["name"])
+        game.cmd("wait 1.5")
+        shot("letter")
+        for word in range(3):
+            play_out(game)
+            if word < 2:
+                game.cmd("wait 3")
+                game.close_ads()
+                board_ready(game)
+        for _ in range(40):
+            st = game.state()
+            if "UiGroup/Canvas/ExamPanel/Exams0/ExamText" in st["ui"]:
+                break
+            game.cmd("wait 0.5")
+        ms = st["statics"]["MenuScript"]
+        for i in range(3):
+            blank = st["ui"]["UiGroup/Canvas/ExamPanel/Exams%d/ExamText" % i]
+            answer = next((w for w, e in zip(ms["ExamString"][:3], ms["ExamExampleString"][:3])
+                           if e.replace(w, "____") in blank), "")
+            game.cmd("click UiGroup/Canvas/ExamPanel/Exams%d/InputField" % i)
+            game.cmd("type " + (answer if i else "wrong"))
+        shot("test")
+        game.cmd("click UiGroup/Canvas/ExamPanel/PbSubmit")
+        game.cmd("wait 3")
+        shot("reveal")
+        for _ in range(40):
+            if game.cmd("rect UiGroup/Canvas/OverPanel")["active"] or game.cmd("rect UiGroup/Canvas/FinalPanel")["active"]:
+                break
+            game.cmd("wait 0.25")
+        game.cmd("wait 0.5")
+        shot("end")
+    finally:
+        game.quit()
+
+
 if __name__ == "__main__":
-    if len(sys.argv) >= 4 and sys.argv[1] == "smoke":
+    if len(sys.argv) >= 6 and sys.argv[1] == "tour":
+        tour(*sys.argv[2:6])
+    elif len(sys.argv) >= 4 and sys.argv[1] == "smoke":
         smoke(sys.argv[2], sys.argv[3])
     elif len(sys.argv) >= 3 and sys.argv[1] == "xdotool":
         xdotool(sys.argv[2])
