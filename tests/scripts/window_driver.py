@@ -299,9 +299,9 @@ def xdotool(binary):
         wid = subprocess.run(["xdotool", "search", "--sync", "--name", "^LexiTiles$"], capture_output=True,
                              text=True, timeout=20).stdout.split()[0]
 
-        def click(x, y, hold=0.15):
-            # A real press and release by the X server, held like a finger (the game ignores taps
-            # released within 0.05 s).
+        def click(x, y, hold=0.1):
+            # A real press and release by the X server, held as long as a quick click (the game
+            # ignores taps released within 0.05 s).
             subprocess.run(["xdotool", "mousemove", "--window", wid, str(int(x)), str(int(y))], check=True)
             subprocess.run(["xdotool", "mousedown", "1"], check=True)
             time.sleep(hold)
@@ -342,6 +342,27 @@ def xdotool(binary):
         if chosen != tile["letter"]:
             raise SystemExit("clicking %s chose letter %s" % (tile["name"], chosen))
         print("ok: clicked through the menus and chose letter %d by clicking tile %s" % (chosen, tile["name"]))
+
+        # Clicks as short as a quick finger select a tile every time, on a still board: two
+        # free tiles of different faces, clicked in turn, each click moving the selection.
+        st = game.state()
+        tiles = [t for t in st["board"]["tiles"] if t["letter"] == chosen and t["free"] and reachable(game, t["name"])]
+        a = tiles[0]
+        b = next(t for t in tiles if t["type"] != a["type"])
+        spots = {t["name"]: still_tile(game, t["name"]) for t in (a, b)}
+        table = []
+        for hold in (0.06, 0.08, 0.12):
+            hits = 0
+            for i in range(8):
+                target = (a, b)[i % 2]
+                q = spots[target["name"]]
+                click(q["x"], q["y"], hold)
+                if game.state()["board"]["selected"] == target["name"]:
+                    hits += 1
+            table.append((hold, hits))
+        print("clicks registered (hold s -> of 8): " + ", ".join("%.2f -> %d" % t for t in table))
+        if any(h != 8 for _, h in table):
+            raise SystemExit("short clicks were lost")
     finally:
         game.quit()
 
