@@ -153,6 +153,28 @@ TEST(PlayExam, AllRightRevealsTheMarksThenTheFinalDialog) {
     EXPECT_NE(g.engine().Find("CameraRig/Pivot/Main Camera/MyFinalLeapDown"), nullptr);
 }
 
+// From the keyboard alone: the caret starts in the first answer, Tab and Enter move down the
+// answers, Enter on the last hands the test in.
+TEST(PlayExam, TabAndEnterWalkTheAnswersAndEnterOnTheLastSubmits) {
+    PlayGame g(LastWord(DefaultSet()));
+    ClearLastBoard(g);
+    PlayScript* p = g.play();
+    auto wordOf = [&](int i) { return g.state().MenuScript.ExamString[p->FinalExamOrder[i]]; };
+    g.Do("type " + wordOf(0));
+    g.Do("key tab");
+    g.Do("type " + wordOf(1));
+    g.Do("key enter");
+    g.Do("type " + wordOf(2));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(g.UiText(Field(i)), wordOf(i)) << "answer " << i;
+    EXPECT_EQ(p->FinalExamStatus, 0);
+    g.Do("key enter");
+    g.Step();
+    EXPECT_GE(p->FinalExamStatus, 1);
+    EXPECT_FALSE(g.Active(std::string(kPanel) + "PbSubmit"));
+    ASSERT_GE(g.StepUntil([&] { return p->RunStep == 11000 || p->FinalExamStatus == 101; }), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(p->FinalExamAnswerResult[i]) << "answer " << i;
+}
+
 TEST(PlayExam, OneWrongAnswerLeadsToTheOverDialogAndNoRecord) {
     PlayGame g(LastWord(DefaultSet()));
     ClearLastBoard(g);
@@ -166,6 +188,40 @@ TEST(PlayExam, OneWrongAnswerLeadsToTheOverDialogAndNoRecord) {
     EXPECT_EQ(wrong, 1);
     EXPECT_FALSE(g.Active("UiGroup/Canvas/FinalPanel"));
     EXPECT_TRUE(g.engine().prefs().All().empty());
+}
+
+// After the reveal a wrong mark shows the word it asked for, and the end dialog leaves every
+// mark in view, in landscape and portrait alike.
+TEST(PlayExam, WrongMarksShowTheRightWordAndTheDialogLeavesTheMarksInView) {
+    const std::pair<int, int> sizes[] = {{1280, 720}, {720, 1280}, {390, 844}, {1024, 768}};
+    for (auto [w, h] : sizes) {
+        PlayGame::Options o = LastWord(DefaultSet());
+        o.width = w;
+        o.height = h;
+        PlayGame g(o);
+        ClearLastBoard(g);
+        Answer(g, [](const std::string& word) { return word == "sun" ? std::string("son") : word; });
+        g.Do("click UiGroup/Canvas/ExamPanel/PbSubmit");
+        ASSERT_GE(g.StepUntil([&] { return g.Active("UiGroup/Canvas/OverPanel"); }, 400), 0);
+        PlayScript* p = g.play();
+        auto rectOf = [&](const std::string& path) {
+            GameObject* obj = g.engine().Find(path);
+            return obj && obj->GetComponent<Widget>() ? obj->GetComponent<Widget>()->ScreenRect() : Rect{};
+        };
+        Rect card = rectOf("UiGroup/Canvas/OverPanel/Card");
+        for (int i = 0; i < 3; ++i) {
+            std::string row = std::string(kPanel) + "Exams" + std::to_string(i);
+            bool right = p->FinalExamAnswerResult[i];
+            EXPECT_EQ(g.UiText(row + "/RightWord"), right ? "" : "\u2192 sun") << w << "x" << h << " row " << i;
+            Rect mark = rectOf(row + "/AnswerImage");
+            bool overlaps = mark.x < card.x + card.w && card.x < mark.x + mark.w && mark.y < card.y + card.h &&
+                            card.y < mark.y + mark.h;
+            // Only a screen too small for both side by side or stacked may lay the dialog over a mark.
+            if (w != 1024) {
+                EXPECT_FALSE(overlaps) << w << "x" << h << ": the dialog covers mark " << i;
+            }
+        }
+    }
 }
 
 TEST(PlayExam, SecondSubmitWithinTheLockIsIgnored) {

@@ -147,6 +147,26 @@ InputField* UiSystem::Focused() const {
     return f && f->focused && focusedObj->activeInHierarchy() ? f : nullptr;
 }
 
+void UiSystem::Focus(InputField* field) {
+    if (InputField* old = Focused(); old && old != field) old->focused = false;
+    focusedObj = field ? field->gameObject() : nullptr;
+    if (field) field->focused = true;
+}
+
+InputField* UiSystem::NextField(const InputField* from) const {
+    std::vector<InputField*> fields;
+    std::function<void(GameObject*)> visit = [&](GameObject* o) {
+        if (!o->activeSelf() || o->destroyed()) return;
+        if (auto* f = o->GetComponent<InputField>(); f && f->enabled && !f->readOnly) fields.push_back(f);
+        for (auto* ch : o->children()) visit(ch);
+    };
+    for (GameObject* root : engine.Roots()) visit(root);
+    auto at = std::find(fields.begin(), fields.end(), from);
+    if (at == fields.end()) return fields.empty() ? nullptr : fields.front();
+    InputField* next = fields[static_cast<size_t>(at - fields.begin() + 1) % fields.size()];
+    return next == from ? nullptr : next;
+}
+
 Widget* UiSystem::HitTest(Vec2 p) const {
     Widget* best = nullptr;
     // Widgets inside a scroll view answer only where its viewport shows them.
@@ -217,6 +237,11 @@ void UiSystem::Dispatch() {
     if (InputField* f = Focused()) {
         if (!in.typed.empty()) f->Type(in.typed);
         if (in.KeyDown(Key::Backspace)) f->Backspace();
+        if (in.KeyDown(Key::Tab) || (in.KeyDown(Key::Enter) && !f->onSubmit)) {
+            if (InputField* next = NextField(f)) Focus(next);
+        } else if (in.KeyDown(Key::Enter)) {
+            f->onSubmit();
+        }
     }
 }
 

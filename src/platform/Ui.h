@@ -91,6 +91,8 @@ public:
     float fontSize = 40;
     Color textColor{0.1f, 0.1f, 0.1f, 1};
     Color color{1, 1, 1, 1};
+    // Enter in the field; without it, Enter moves on to the next field as Tab does.
+    std::function<void()> onSubmit;
 
     bool Interactive() const override { return true; }
     void OnPointerUp(Vec2, bool inside) override;
@@ -144,6 +146,11 @@ public:
     // The topmost interactive widget under p, or null.
     Widget* HitTest(Vec2 p) const;
     InputField* Focused() const;
+    // Puts the caret in `field` (null: in no field).
+    void Focus(InputField* field);
+    // The next editable field after `from` in the order of the scene, wrapping round; null when
+    // there is none but `from` itself.
+    InputField* NextField(const InputField* from) const;
     // True while the current press belongs to a widget.
     bool PointerCaptured() const { return Captured() != nullptr; }
 

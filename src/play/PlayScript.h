@@ -56,6 +56,8 @@ public:
     void InitOverDialog();
     void ShowFinalDialog();
     void ShowOverDialog();
+    // After a test, moves the test's card and the end dialog apart so the marks stay in view.
+    void MakeRoomForDialog(GameObject* dialog);
     void InitTextWord();
     void ShowExamString();
     void UpdateShowExamExampleString(float dtime);
@@ -137,6 +139,7 @@ public:
     std::array<ObjRef, 5> FinalChinText;
     std::array<ObjRef, 5> FinalFieldText;
     std::array<ObjRef, 5> FinalExamAnswerObj;
+    std::array<ObjRef, 5> FinalRightWordText;  // the right word beside a wrong mark
     std::array<int, 5> FinalExamOrder{0, 1, 2, 3, 4};
     std::array<bool, 5> FinalExamAnswerResult{};
     int FinalExamStatus = 0;

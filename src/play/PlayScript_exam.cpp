@@ -73,6 +73,8 @@ void PlayScript::InitFinalExam() {
         FinalChinText[i] = FindObject(q + "/ChinText");
         FinalFieldText[i] = FindObject(q + "/InputField");
         FinalExamAnswerObj[i] = FindObject(q + "/AnswerImage");
+        FinalRightWordText[i] = FindObject(q + "/RightWord");
+        SetTextOf(FinalRightWordText[i], "");
         SetTextOf(FinalExamText[i], "");
         SetTextOf(FinalChinText[i], "");
         if (InputField* f = FieldOf(FinalFieldText[i])) f->text.clear();
@@ -103,9 +105,18 @@ bool PlayScript::SetFinalExamValue(bool flag) {
             return false;
         }
         SetTextOf(FinalExamText[i], std::to_string(i + 1) + ".  " + parts[0] + kBlank + parts[1]);
-        if (InputField* f = FieldOf(FinalFieldText[i])) f->text.clear();
+        if (InputField* f = FieldOf(FinalFieldText[i])) {
+            f->text.clear();
+            // Enter moves on to the next answer; on the last one it hands the test in.
+            f->onSubmit = nullptr;
+            if (i == QuestionAmount - 1) f->onSubmit = [this] { OnbuttonCheckFinalExam(); };
+        }
     }
     SetShown(FinalExamObjects, true);
+    if (GameObject* exam = FinalExamObjects.get())
+        for (GameObject* child : exam->children()) child->localPosition = {};
+    // The caret waits in the first answer, so a player can type at once.
+    if (auto* ui = engine().Service<UiSystem>()) ui->Focus(FieldOf(FinalFieldText[0]));
     return true;
 }
 
@@ -116,6 +127,7 @@ void PlayScript::OnbuttonCheckFinalExam() {
         if (InputField* f = FieldOf(FinalFieldText[i])) {
             f->readOnly = true;
             f->focused = false;
+            f->onSubmit = nullptr;
         }
     }
     SetShown(FinalSubmitButtonObjects, false);
@@ -150,6 +162,8 @@ void PlayScript::UpdateCheckFinalExamStatus(float dtime) {
         // Marks 0, 1 and 2, half a second apart.
         if (waiting) break;
         SetShown(FinalExamAnswerObj[FinalExamStatus - 2], true);
+        if (int i = FinalExamStatus - 2; !FinalExamAnswerResult[i])
+            SetTextOf(FinalRightWordText[i], "\u2192 " + shared().MenuScript.ExamString[FinalExamOrder[i]]);
         FinalExamTime = kRevealStep;
         FinalExamStatus += 1;
         break;

@@ -1,5 +1,7 @@
 // The heads-up display, the word and example lines, the end dialogs, the background picture,
 // the Chinese button pictures, the pending sound and the final effect.
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -91,11 +93,50 @@ void PlayScript::InitOverDialog() {
 }
 
 void PlayScript::ShowFinalDialog() {
-    if (FinalDialogObject) FinalDialogObject->SetActive(true);
+    if (!FinalDialogObject) return;
+    FinalDialogObject->SetActive(true);
+    MakeRoomForDialog(FinalDialogObject.get());
 }
 
 void PlayScript::ShowOverDialog() {
-    if (OverDialogObject) OverDialogObject->SetActive(true);
+    if (!OverDialogObject) return;
+    OverDialogObject->SetActive(true);
+    MakeRoomForDialog(OverDialogObject.get());
+}
+
+void PlayScript::MakeRoomForDialog(GameObject* dialog) {
+    GameObject* exam = FinalExamObjects.get();
+    if (!dialog || !exam || !exam->activeSelf()) return;
+    auto* area = exam->GetComponent<Widget>();
+    if (!area) return;
+    // The canvas in reference units: the test's card is 1000 x 1000, the dialog's 900 x 560.
+    const Screen& scr = engine().screen();
+    const float k = area->UiScale();
+    const float across = static_cast<float>(scr.width) / k, upDown = static_cast<float>(scr.height) / k;
+    // Side by side, the dialog narrows to a card of kNarrow units (its buttons still fit).
+    constexpr float kNarrow = 760, kGap = 40;
+    Vec3 examShift, dialogShift;
+    if (across >= 1000 + kNarrow + 2 * kGap) {
+        examShift = {-(kNarrow + kGap) * 0.5f, 0, 0};
+        dialogShift = {(1000 + kGap) * 0.5f, 0, 0};
+        for (GameObject* child : dialog->children())
+            if (auto* w = child->GetComponent<Widget>()) {
+                float half = std::min(kNarrow * 0.5f - (child->name() == "Card" ? 0 : 30), w->offsetMax.x);
+                if (w->offsetMax.x - w->offsetMin.x > kNarrow - 60 || child->name() == "Card") {
+                    float mid = (w->offsetMin.x + w->offsetMax.x) * 0.5f;
+                    w->offsetMin.x = mid - half;
+                    w->offsetMax.x = mid + half;
+                }
+            }
+    } else if (upDown >= 1000 + 560 + 40) {
+        examShift = {0, -(560 + 40) * 0.5f, 0};
+        dialogShift = {0, (1000 + 40) * 0.5f, 0};
+    } else {
+        // No room for both: the dialog keeps to the bottom edge, over the least of the marks.
+        dialogShift = {0, std::max(0.0f, upDown * 0.5f - 300), 0};
+    }
+    for (GameObject* child : exam->children()) child->localPosition = examShift;
+    for (GameObject* child : dialog->children()) child->localPosition = dialogShift;
 }
 
 void PlayScript::InitTextWord() {

@@ -42,7 +42,7 @@ Game::Game(const GameOptions& options) : opts(options) {
     eng.AddAlwaysHook([](Engine& e, float dt) {
         if (auto* ads = e.Service<AdClient>()) ads->Tick(dt);
     });
-    uiSystem = std::make_unique<UiSystem>(eng);
+    uiSystem = eng.Provide<UiSystem>(std::make_shared<UiSystem>(eng));
     eng.AddPreUpdateHook([this](Engine&, float) { uiSystem->Dispatch(); });
     RegisterGameScenes(*this);
 }

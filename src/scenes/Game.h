@@ -46,7 +46,7 @@ public:
 private:
     GameOptions opts;
     Engine eng;
-    std::unique_ptr<UiSystem> uiSystem;
+    UiSystem* uiSystem = nullptr;  // an engine service, so components can move the caret
 };
 
 // The system language name from the process locale (LC_ALL, LC_MESSAGES, LANG, LANGUAGE).

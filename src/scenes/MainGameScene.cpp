@@ -28,6 +28,7 @@ constexpr Color kBar{1, 1, 1, 0.82f};
 constexpr Color kCard{1.0f, 0.985f, 0.955f, 1};
 constexpr Color kDim{0.06f, 0.08f, 0.14f, 0.55f};
 constexpr Color kField{0.95f, 0.95f, 0.97f, 1};
+constexpr Color kRightWord{0.10f, 0.50f, 0.30f, 1};  // the answer a wrong mark asked for
 
 constexpr float kCameraFieldOfView = 40;  // narrow enough that a three-letter word reads at distance 48
 
@@ -218,6 +219,9 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
 
         Image* mark = AddImage(e, row, "AnswerImage", {1, 1, 1, 1});
         SetRect(mark, {1, 0}, {1, 0}, {-110, 114}, {-22, 202});
+        // The right word, shown at the end of the answer beside a wrong mark.
+        Text* right = AddText(e, row, "RightWord", "", 40, kRightWord, 1, true);
+        SetRect(right, {0, 0}, {1, 0}, {0, 116}, {-164, 200});
     }
 
     Button* submit = AddButton(e, panel, "PbSubmit", "done_submit_en", zh ? "送出" : "Submit", 44);
