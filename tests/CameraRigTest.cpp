@@ -201,3 +201,25 @@ TEST(CameraRig, RestingViewShowsEveryRowOfALongWordAboveTheNext) {
         }
     }
 }
+
+// After play begins, drags tilt the view only so far from its rest and turn it round freely;
+// the reset brings both back; EyeFor is where the camera then stands.
+TEST(CameraRig, FromItsRestTheViewTiltsWithinReachTurnsFreelyAndComesBack) {
+    RigWorld w;
+    w.Step();
+    w.rig->MarkRest();
+    const float restTilt = w.rig->tiltAngle();
+    w.tilt = -100;  // far more than any drag
+    w.yaw = 100;
+    w.Step(5);
+    w.tilt = w.yaw = 0;
+    EXPECT_NEAR(w.rig->tiltAngle(), restTilt + w.rig->tiltReach, 1e-3);
+    EXPECT_GT(w.rig->lookAngle(), 170);  // round to the back tiles
+    w.rig->ReturnToRest();
+    w.Step(60);
+    EXPECT_NEAR(w.rig->tiltAngle(), restTilt, 1e-3);
+    EXPECT_NEAR(w.rig->lookAngle(), 0, 1e-3);
+    Vec3 eye = w.cam->gameObject()->WorldPosition();
+    Vec3 predicted = w.rig->EyeFor(0, restTilt);
+    EXPECT_NEAR(Vec3::Distance(eye, predicted), 0, 0.05f);
+}

@@ -301,6 +301,47 @@ TEST(PlayButtons, EscapeWorksWhileTheTestIsOpen) {
     EXPECT_EQ(g.engine().SceneName(), "Level");
 }
 
+// The pause button stops the game as a full-screen ad does: no steps, no clock, no engine time;
+// Resume goes on where it stood; Escape keeps its meaning and leaves the board.
+TEST(PlayButtons, PauseStandsTheGameStillUntilResumeOrLeave) {
+    struct Case {
+        const char* leaveBy;  // "" = resume
+        const char* scene;
+    } cases[] = {{"", "MainGame"}, {"click UiGroup/Canvas/PausePanel/PbLessons", "Level"}, {"key escape", "Level"}};
+    for (const Case& c : cases) {
+        PlayGame g(Opts());
+        g.engine().RegisterScene("Level", [](Engine& e) { e.CreateObject("Arrived"); });
+        ASSERT_TRUE(g.UntilPlay());
+        g.Step(30);
+        PlayScript* p = g.play();
+        g.Do("click UiGroup/Canvas/PbPause");
+        ASSERT_TRUE(g.engine().Suspended());
+        ASSERT_TRUE(g.Active("UiGroup/Canvas/PausePanel"));
+        const double time = g.engine().time();
+        const float clock = p->CurrentRunTime;
+        const long long frame = g.engine().frame();
+        g.Step(120);
+        // Taps behind the dialog reach nothing: the hint stays unused.
+        const int hints = g.state().PlayScript.HintCount;
+        g.Do("click UiGroup/Canvas/MenuPanel/PbHint");
+        EXPECT_EQ(g.state().PlayScript.HintCount, hints);
+        EXPECT_EQ(g.engine().time(), time);
+        EXPECT_EQ(p->CurrentRunTime, clock);
+        EXPECT_EQ(g.engine().frame(), frame);
+        if (*c.leaveBy) {
+            g.Do(c.leaveBy);
+            g.Step();
+        } else {
+            g.Do("click UiGroup/Canvas/PausePanel/PbResume");
+            EXPECT_FALSE(g.Active("UiGroup/Canvas/PausePanel"));
+            g.Step(60);
+            EXPECT_NEAR(p->CurrentRunTime, clock + 1.0f, 0.1f);
+        }
+        EXPECT_FALSE(g.engine().Suspended()) << c.leaveBy;
+        EXPECT_EQ(g.engine().SceneName(), c.scene) << c.leaveBy;
+    }
+}
+
 TEST(PlayClock, RunsFromZeroWhenPlayStartsAndStopsBelowTheCeiling) {
     PlayGame g(Opts());
     ASSERT_TRUE(g.UntilPlay());

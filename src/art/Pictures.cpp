@@ -228,6 +228,34 @@ void HintButton(Canvas& c, bool pressed) {
     RaisedPlate(c, c.Frame().Inset(6), 34, kGold, pressed);
 }
 
+// Round ivory buttons with a drawn sign: the board's pause and view-reset, the menus' back.
+enum class Sign { Pause, ViewReset, Back };
+
+void SignButton(Canvas& c, Sign sign, bool pressed) {
+    const float w = static_cast<float>(c.Width());
+    const Pt ctr{w * 0.5f, w * 0.5f + (pressed ? 2.0f : 0.0f)};
+    RaisedPlate(c, c.Frame().Inset(6), w * 0.5f - 6, kIvory, pressed);
+    const float u = w / 128.0f;
+    Shape glyph;
+    switch (sign) {
+        case Sign::Pause:
+            glyph = Union(RoundRect({ctr.x - 24 * u, ctr.y - 28 * u, ctr.x - 8 * u, ctr.y + 28 * u}, 4 * u),
+                          RoundRect({ctr.x + 8 * u, ctr.y - 28 * u, ctr.x + 24 * u, ctr.y + 28 * u}, 4 * u));
+            break;
+        case Sign::ViewReset: {
+            // A circling arrow: the view comes back round to where it rests.
+            glyph = Stroke(Arc(ctr, 27 * u, 27 * u, 0.9f, 5.6f, 40), 6 * u);
+            Pt tip = ctr + Pt{27 * u * std::cos(0.9f), 27 * u * std::sin(0.9f)};
+            glyph = Union(glyph, Polygon({tip + Pt{-14 * u, -4 * u}, tip + Pt{12 * u, -10 * u}, tip + Pt{2 * u, 16 * u}}));
+            break;
+        }
+        case Sign::Back:
+            glyph = Stroke({ctr + Pt{10 * u, -28 * u}, ctr + Pt{-18 * u, 0}, ctr + Pt{10 * u, 28 * u}}, 8 * u);
+            break;
+    }
+    c.Fill(glyph, kInk);
+}
+
 void Mark(Canvas& c, int kind) {
     const Pt ctr{64, 64};
     if (kind == 0) {
@@ -416,6 +444,12 @@ const std::vector<PictureDef>& Table() {
             {"Final/done_wrong", 128, 128, [](Canvas& c) { Mark(c, 2); }},
             {"Final/pb_hint", 192, 152, [](Canvas& c) { HintButton(c, false); }},
             {"Final/pb_hint1", 192, 152, [](Canvas& c) { HintButton(c, true); }},
+            {"Final/pb_pause", 128, 128, [](Canvas& c) { SignButton(c, Sign::Pause, false); }},
+            {"Final/pb_pause1", 128, 128, [](Canvas& c) { SignButton(c, Sign::Pause, true); }},
+            {"Final/pb_view", 128, 128, [](Canvas& c) { SignButton(c, Sign::ViewReset, false); }},
+            {"Final/pb_view1", 128, 128, [](Canvas& c) { SignButton(c, Sign::ViewReset, true); }},
+            {"Menu/pb_back", 128, 128, [](Canvas& c) { SignButton(c, Sign::Back, false); }},
+            {"Menu/pb_back1", 128, 128, [](Canvas& c) { SignButton(c, Sign::Back, true); }},
         };
         for (const DialogButtonArt& b : kDialogButtons)
             for (int zh = 0; zh < 2; ++zh)

@@ -74,6 +74,7 @@ void CameraRig::LateUpdate(float dt) {
     if (!placed) tiltAim = restingTilt;  // tunables are set after the rig is made
     yawAim += (yawIn ? *yawIn : 0) * turnSpeed;
     tiltAim = std::clamp(tiltAim - (tiltIn ? *tiltIn : 0) * turnSpeed, tiltMin, tiltMax);
+    KeepWithinReach();
 
     // The first step after the scene is built starts the rig on its target: the target is only
     // placed once the board has laid out its word.
@@ -89,6 +90,37 @@ void CameraRig::LateUpdate(float dt) {
     yawView = Approach(yawView, yawAim, turnSmoothing, dt);
     tiltView = Approach(tiltView, tiltAim, turnSmoothing, dt);
     Apply();
+}
+
+void CameraRig::MarkRest() {
+    restMarked = true;
+    restYawAim = yawAim;
+    restTiltAim = tiltAim;
+}
+
+void CameraRig::KeepWithinReach() {
+    if (!restMarked) return;
+    yawAim = std::clamp(yawAim, restYawAim - yawReach, restYawAim + yawReach);
+    tiltAim = std::clamp(tiltAim, std::max(tiltMin, restTiltAim - tiltReach), std::min(tiltMax, restTiltAim + tiltReach));
+}
+
+void CameraRig::ReturnToRest() {
+    if (!restMarked) return;
+    yawAim = restYawAim;
+    tiltAim = restTiltAim;
+}
+
+void CameraRig::TurnTo(float yaw, float tilt) {
+    yawAim = yaw;
+    tiltAim = std::clamp(tilt, tiltMin, tiltMax);
+    KeepWithinReach();
+}
+
+Vec3 CameraRig::EyeFor(float yaw, float tilt) const {
+    Quat turn = gameObject()->parent() ? gameObject()->parent()->WorldRotation() : Quat::Identity();
+    turn = turn * Quat::Euler(0, yaw, 0);
+    Vec3 local = Vec3{0, pivotHeight, 0} + Quat::Euler(-tilt, 0, 0).Rotate({0, 0, -cameraDistance()});
+    return gameObject()->WorldPosition() + turn.Rotate(local);
 }
 
 void CameraRig::Apply() {

@@ -45,8 +45,24 @@ public:
     float backdropDistance = 1500;
     float backdropAspect = 16.0f / 9.0f;  // the picture's width over its height; its size is (aspect, 1)
 
+    // Once the view has come to its resting place (after an intro), drags tilt it at most this
+    // far from there, so the word never swings over the bar or the word lines; turning round
+    // (yaw) stays free, the back tiles are played from behind.
+    float yawReach = 180, tiltReach = 25;
+
     // Runs after every component's update; also called by tests.
     void LateUpdate(float dt);
+    // Takes where the inputs point now as the view's resting place.
+    void MarkRest();
+    bool HasRest() const { return restMarked; }
+    // Aims the view (it eases there) back at its resting place, or at yaw and tilt (kept within
+    // reach of the rest).
+    void ReturnToRest();
+    void TurnTo(float yaw, float tilt);
+    float restYaw() const { return restYawAim; }
+    float restTilt() const { return restTiltAim; }
+    // Where the camera would stand, with the rig where it is now, looking at yaw and tilt.
+    Vec3 EyeFor(float yaw, float tilt) const;
     // Puts the rig on its target and the view on its aim at once.
     void Snap();
 
@@ -64,6 +80,10 @@ private:
     float yawAim = 0, tiltAim = 0;    // where the inputs point
     float yawView = 0, tiltView = 0;  // where the rig looks, following the aim
     bool placed = false;
+    bool restMarked = false;
+    float restYawAim = 0, restTiltAim = 0;
+
+    void KeepWithinReach();
 };
 
 }  // namespace lexi

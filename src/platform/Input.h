@@ -32,6 +32,7 @@ struct InputState {
 
     int touchCount() const { return static_cast<int>(touches.size()); }
     bool KeyDown(Key k) const { return keysDown.count(k) != 0; }
+    void ClearKey(Key k) { keysDown.erase(k); }
 };
 
 // Raw device events collected between steps by a host (window or driver).

@@ -180,12 +180,34 @@ Widget* UiSystem::HitTest(Vec2 p) const {
         }
         for (auto* ch : o->children()) visit(ch, clipped);
     };
+    if (GameObject* modal = modalRoot.get()) {
+        visit(modal, false);
+        return best;
+    }
     for (GameObject* root : engine.Roots()) visit(root, false);
     return best;
 }
 
+void UiSystem::SetModal(GameObject* root, std::function<void()> onBack) {
+    modalRoot = root;
+    modalBack = std::move(onBack);
+    captured = nullptr;
+    capturedObj = nullptr;
+}
+
+void UiSystem::ClearModal() {
+    modalRoot = nullptr;
+    modalBack = nullptr;
+}
+
 void UiSystem::Dispatch() {
     InputState& in = engine.mutableInput();
+    if (modalRoot && (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back))) {
+        // The dialog takes the key, so the game behind it never sees it.
+        in.ClearKey(Key::Escape);
+        in.ClearKey(Key::Back);
+        if (auto back = modalBack) back();
+    }
     Vec2 p = in.pointer;
     if (in.buttonDown) {
         captured = HitTest(p);

@@ -154,6 +154,13 @@ public:
     // True while the current press belongs to a widget.
     bool PointerCaptured() const { return Captured() != nullptr; }
 
+    // A modal dialog: while set, only widgets under `root` answer, and Escape or the back key
+    // calls `onBack`. It also answers while the engine is suspended (a pause), where nothing
+    // else runs.
+    void SetModal(GameObject* root, std::function<void()> onBack);
+    void ClearModal();
+    bool HasModal() const { return static_cast<bool>(modalRoot); }
+
 private:
     Widget* Captured() const;
 
@@ -162,6 +169,8 @@ private:
     Widget* captured = nullptr;
     Vec2 pressAt;
     ObjRef focusedObj;
+    ObjRef modalRoot;
+    std::function<void()> modalBack;
 };
 
 }  // namespace lexi

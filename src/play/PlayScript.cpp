@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/CameraRig.h"
 #include "platform/Engine.h"
+#include "platform/Ui.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "play/Records.h"
@@ -195,6 +197,8 @@ void PlayScript::RunState(bool waiting) {
         StartRunFlag = true;
         StepCount = -1;
         RunStep = 1008;
+        // The intro's turn ends here: this is the view that drags turn from and return to.
+        if (CameraRig* r = Rig()) r->MarkRest();
         break;
     case 1008:
         break;
@@ -284,6 +288,38 @@ void PlayScript::OnButtonExit() {
     KeyBusyTime = kButtonLock;
     shared().StartScript.InterstitialShowFlag = true;
     engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+}
+
+void PlayScript::OnButtonPause() {
+    if (engine().Suspended() || RunStep >= 10000) return;  // the end dialogs hold their own exits
+    GameObject* panel = FindObject("UiGroup/Canvas/PausePanel");
+    auto* ui = engine().Service<UiSystem>();
+    if (!panel || !ui) return;
+    panel->SetActive(true);
+    // Escape keeps its meaning behind the dialog: it leaves the board.
+    ui->SetModal(panel, [this] { OnButtonLeave(); });
+    engine().SetSuspended(true);
+}
+
+void PlayScript::OnButtonResume() {
+    if (GameObject* panel = FindObject("UiGroup/Canvas/PausePanel")) panel->SetActive(false);
+    if (auto* ui = engine().Service<UiSystem>()) ui->ClearModal();
+    engine().SetSuspended(false);
+}
+
+void PlayScript::OnButtonLeave() {
+    OnButtonResume();
+    engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+}
+
+CameraRig* PlayScript::Rig() const {
+    GameObject* pivot = _camPlayer ? _camPlayer->parent() : nullptr;
+    GameObject* rig = pivot ? pivot->parent() : nullptr;
+    return rig ? rig->GetComponent<CameraRig>() : nullptr;
+}
+
+void PlayScript::OnButtonViewReset() {
+    if (CameraRig* r = Rig()) r->ReturnToRest();
 }
 
 void PlayScript::OnButtonHint() {

@@ -21,6 +21,7 @@
 namespace lexi {
 
 class Camera;
+class CameraRig;
 struct SharedState;
 
 constexpr int QuestionAmount = 3;
@@ -39,6 +40,12 @@ public:
     void OnButtonReshuffle();
     void OnButtonSound(bool on);
     void OnbuttonCheckFinalExam();
+    // The pause dialog: the game stands still behind it, as behind a full-screen ad.
+    void OnButtonPause();
+    void OnButtonResume();
+    void OnButtonLeave();
+    // Eases the view back to where it rested when play began (also a double tap on empty space).
+    void OnButtonViewReset();
 
     // ---- Input and camera (every interface pass, and the smooth zoom every frame).
     void CheckKeyboard();
@@ -77,6 +84,7 @@ public:
 
     // ---- Scene data, set by the scene builder.
     ObjRef _camPlayer;  // the object carrying the camera taps are cast through
+    double lastEmptyTap = -1;  // engine time of the last tap that met no tile
     std::shared_ptr<AudioClip> AudioStart;
     std::shared_ptr<AudioClip> AudioHint;
 
@@ -156,6 +164,7 @@ private:
     void RunState(bool waiting);
     void SetRecordDisplay(float time);
     Camera* PlayerCamera() const;
+    CameraRig* Rig() const;
 };
 
 // Pieces of text cut at every occurrence of word, compared without regard to ASCII case and

@@ -26,6 +26,8 @@ constexpr float kWheelNear = 15, kWheelFar = 100;
 constexpr float kTargetStep = 0.25f;
 constexpr float kTargetBand = 0.2f;
 
+constexpr double kDoubleTapSeconds = 0.4;
+
 float Distance2(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
@@ -43,7 +45,16 @@ void PlayScript::Checkray() {
 
     if (in.buttonUp) {
         if (MouseDownFlag) {
-            if (!MoveingFlag) CheckRayed();
+            if (!MoveingFlag && !CheckRayed()) {
+                // Two taps on empty space in quick succession bring the view back to rest.
+                double now = engine().time();
+                if (now - lastEmptyTap < kDoubleTapSeconds) {
+                    OnButtonViewReset();
+                    lastEmptyTap = -1;
+                } else {
+                    lastEmptyTap = now;
+                }
+            }
             CheckRayTime = 0.01f;
             MoveEnableVal = 0.1f;
         }

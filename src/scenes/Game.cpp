@@ -44,6 +44,10 @@ Game::Game(const GameOptions& options) : opts(options) {
     });
     uiSystem = eng.Provide<UiSystem>(std::make_shared<UiSystem>(eng));
     eng.AddPreUpdateHook([this](Engine&, float) { uiSystem->Dispatch(); });
+    // A paused game still answers its pause dialog (a full-screen ad answers through its client).
+    eng.AddAlwaysHook([this](Engine& e, float) {
+        if (e.Suspended() && uiSystem->HasModal()) uiSystem->Dispatch();
+    });
     RegisterGameScenes(*this);
 }
 

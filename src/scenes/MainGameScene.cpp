@@ -12,6 +12,7 @@
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "play/BoardFraming.h"
+#include "play/HintView.h"
 #include "play/PlayScript.h"
 #include "scenes/SceneBuilders.h"
 #include "state/SharedState.h"
@@ -127,6 +128,7 @@ GameObject* BuildCamera(Engine& e, PlayScript* play) {
     auto* cam = camObj->AddComponent<Camera>();
     cam->fieldOfView = kCameraFieldOfView;
     camObj->AddComponent<BoardFraming>();
+    rigObj->AddComponent<HintView>();
     cam->background = {0.93f, 0.91f, 0.86f, 1};
     rig->pivot = pivot;
     rig->cameraObject = camObj;
@@ -174,6 +176,44 @@ void BuildHud(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
     Text* hintCount = AddText(e, hintObj, "Text", "", 56, kInk, 0, true);
     SetRect(hintCount, {0, 0}, {1, 1}, {0, 52}, {0, -12});
     Bind(hint, owner, &PlayScript::OnButtonHint);
+}
+
+// Round sign buttons just under the bar: pause on the left, the view's reset on the right.
+void BuildCornerButtons(Engine& e, GameObject* canvas, ObjRef owner) {
+    struct Corner {
+        const char* name;
+        const char* sprite;
+        float anchorX, x;
+        void (PlayScript::*handler)();
+    };
+    const Corner corners[] = {{"PbPause", "pb_pause", 0, 100, &PlayScript::OnButtonPause},
+                              {"PbView", "pb_view", 1, -100, &PlayScript::OnButtonViewReset}};
+    for (const Corner& c : corners) {
+        GameObject* obj = e.CreateObject(c.name, canvas);
+        auto* b = obj->AddComponent<Button>();
+        b->normalSprite = e.resources().Load<Sprite>(std::string("Final/") + c.sprite);
+        b->pressedSprite = e.resources().Load<Sprite>(std::string("Final/") + c.sprite + "1");
+        b->Place(c.anchorX, 0, c.x, 290, 120, 120);
+        Bind(b, owner, c.handler);
+    }
+}
+
+void BuildPauseDialog(Engine& e, GameObject* canvas, ObjRef owner, bool zh, bool lessons) {
+    GameObject* panel = e.CreateObject("PausePanel", canvas);
+    auto* dim = panel->AddComponent<Image>();
+    dim->color = kDim;
+    dim->Stretch();
+    Image* card = AddImage(e, panel, "Card", kCard, 48);
+    card->Place(0.5f, 0.5f, 0, 0, 760, 460);
+    AddText(e, panel, "Title", zh ? "暫停" : "Paused", 72, kInk, 0, true)->Place(0.5f, 0.5f, 0, -110, 700, 100);
+    Button* resume = AddButton(e, panel, "PbResume", "done_next_en", zh ? "繼續" : "Resume", 42);
+    resume->Place(0.5f, 0.5f, -150, 90, 250, 116);
+    Bind(resume, owner, &PlayScript::OnButtonResume);
+    const Caption leave = lessons ? kExitToLessons : Caption{"Menu", "主選單"};
+    Button* exit = AddButton(e, panel, "PbLessons", "done_home_en", Pick(leave, zh), 42);
+    exit->Place(0.5f, 0.5f, 150, 90, 250, 116);
+    Bind(exit, owner, &PlayScript::OnButtonLeave);
+    panel->SetActive(false);  // opened by the pause button
 }
 
 void BuildWordLines(Engine& e, GameObject* canvas) {
@@ -274,11 +314,13 @@ void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
     // Creation order is drawing and hit order: the dialogs lie over the test.
     BuildHud(e, canvasObj, owner, zh);
     BuildWordLines(e, canvasObj);
+    BuildCornerButtons(e, canvasObj, owner);
     BuildExamPanel(e, canvasObj, owner, zh);
     BuildDialog(e, canvasObj, "FinalPanel", owner, zh, lessons, {"Well done!", "過關！"},
                 {"All three words right", "三個單字全部答對"}, kFinalButtons);
     BuildDialog(e, canvasObj, "OverPanel", owner, zh, lessons, {"Not quite", "再接再厲"},
                 {"Play the set again to pass it", "再玩一次就能過關"}, kOverButtons);
+    BuildPauseDialog(e, canvasObj, owner, zh, lessons);
 }
 
 void BuildMainGameScene(Engine& engine) {
