@@ -27,6 +27,7 @@ void Usage() {
         "  --data-dir DIR        settings and log folder\n"
         "  --assets DIR          word lists folder\n"
         "  --no-ads              no ads shown\n"
+        "  --no-sound            headless: play as a machine without a sound device\n"
         "  --ad-close-after S    the test interstitial closes itself after S seconds\n"
         "  --screenshot-dir DIR  where screenshot commands write relative files\n"
         "  --check-words [--strict] FILE...   check word list files and exit");
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         else if (a == "--data-dir") next(opts.dataDir);
         else if (a == "--assets") next(opts.assetsDir);
         else if (a == "--no-ads") opts.noAds = true;
+        else if (a == "--no-sound") opts.soundDevice = false;
         else if (a == "--ad-close-after") { next(v); opts.adCloseAfter = std::strtof(v.c_str(), nullptr); adCloseSet = true; }
         else if (a == "--screenshot-dir") next(screenshotDir);
         else if (a == "--check-words") {
