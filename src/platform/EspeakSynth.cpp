@@ -45,7 +45,10 @@ public:
         std::lock_guard<std::mutex> hold(EspeakLock());
         if (!Start(why)) return false;
         if (voice != currentVoice) {
-            if (espeak_SetVoiceByName(voice.c_str()) != EE_OK) {
+            // By language, not by file name: the British voice's file is plain "en".
+            espeak_VOICE wanted{};
+            wanted.languages = voice.c_str();
+            if (espeak_SetVoiceByProperties(&wanted) != EE_OK) {
                 why = "espeak-ng has no voice " + voice;
                 currentVoice.clear();
                 return false;
