@@ -30,7 +30,8 @@ void Usage() {
         "  --no-sound            headless: play as a machine without a sound device\n"
         "  --ad-close-after S    the test interstitial closes itself after S seconds\n"
         "  --screenshot-dir DIR  where screenshot commands write relative files\n"
-        "  --check-words [--strict] FILE...   check word list files and exit");
+        "  --check-words [--strict] FILE...   check word list files and exit\n"
+        "  --check-speech [--examples] FILE...  say every word of the lists and report the odd ones");
 }
 
 }  // namespace
@@ -75,6 +76,9 @@ int main(int argc, char** argv) {
         else if (a == "--check-words") {
             std::vector<std::string> files(rest.begin() + static_cast<long>(i) + 1, rest.end());
             return lexi::RunWordCheck(files);
+        } else if (a == "--check-speech") {
+            std::vector<std::string> files(rest.begin() + static_cast<long>(i) + 1, rest.end());
+            return lexi::RunSpeechCheck(files);
         } else if (a == "--art-sheet") {
             next(v);
             return lexi::RunArtSheet(v);

@@ -333,6 +333,9 @@ TEST(PlaySpeech, TheRevealSaysTheTestsWordsInQuestionOrderAtThePaceOfTheMarks) {
     auto reveal = RevealSpeech(g);
     PlayScript* play = g.play();
     const auto& words = g.state().MenuScript.ExamString;
+    // The seed shuffles the questions, so question order and set order differ here.
+    ASSERT_NE(std::vector<int>(play->FinalExamOrder.begin(), play->FinalExamOrder.begin() + 3),
+              (std::vector<int>{0, 1, 2}));
     ASSERT_EQ(reveal.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(reveal[i].second, std::vector<std::string>{words[play->FinalExamOrder[i]]}) << "question " << i;
