@@ -209,7 +209,7 @@ GameObject* BuildSpeechDialog(Engine& e, GameObject* root, GameObject* sel, bool
             *c.button = b;
         }
     }
-    PlaceAll(MakeButton(e, "PbDone", panel, "Menu/ButtonRound", zh ? "完成" : "Done", 48, kOnColour,
+    PlaceAll(MakeButton(e, "PbDone", panel, "Menu/ButtonPrimary", zh ? "完成" : "Done", 48, kOnColour,
                         Call(root, &SpeechMenu::OnClose)),
              0.5f, 1, 0, -90, 300, 104);
     menu->dialog = dialog;
