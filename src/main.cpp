@@ -27,9 +27,11 @@ void Usage() {
         "  --data-dir DIR        settings and log folder\n"
         "  --assets DIR          word lists folder\n"
         "  --no-ads              no ads shown\n"
+        "  --no-sound            headless: play as a machine without a sound device\n"
         "  --ad-close-after S    the test interstitial closes itself after S seconds\n"
         "  --screenshot-dir DIR  where screenshot commands write relative files\n"
-        "  --check-words [--strict] FILE...   check word list files and exit");
+        "  --check-words [--strict] FILE...   check word list files and exit\n"
+        "  --check-speech [--examples] FILE...  say every word of the lists and report the odd ones");
 }
 
 }  // namespace
@@ -68,11 +70,15 @@ int main(int argc, char** argv) {
         else if (a == "--data-dir") next(opts.dataDir);
         else if (a == "--assets") next(opts.assetsDir);
         else if (a == "--no-ads") opts.noAds = true;
+        else if (a == "--no-sound") opts.soundDevice = false;
         else if (a == "--ad-close-after") { next(v); opts.adCloseAfter = std::strtof(v.c_str(), nullptr); adCloseSet = true; }
         else if (a == "--screenshot-dir") next(screenshotDir);
         else if (a == "--check-words") {
             std::vector<std::string> files(rest.begin() + static_cast<long>(i) + 1, rest.end());
             return lexi::RunWordCheck(files);
+        } else if (a == "--check-speech") {
+            std::vector<std::string> files(rest.begin() + static_cast<long>(i) + 1, rest.end());
+            return lexi::RunSpeechCheck(files);
         } else if (a == "--art-sheet") {
             next(v);
             return lexi::RunArtSheet(v);

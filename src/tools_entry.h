@@ -9,6 +9,8 @@ namespace lexi {
 
 // Word-list checker; exit code 1 when anything was reported.
 int RunWordCheck(const std::vector<std::string>& args);
+// Says every word of the lists through the synthesiser; exit code 1 when one gave no sound.
+int RunSpeechCheck(const std::vector<std::string>& args);
 // Writes every generated picture as PNG files under dir.
 int RunArtSheet(const std::string& dir);
 // The desktop window.

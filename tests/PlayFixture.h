@@ -131,6 +131,7 @@ public:
         FakeBoardSetup board;
         std::function<void(SharedState&)> before;  // statics to set before the scene starts
         std::vector<WordRec> words = FixtureWords();
+        bool soundDevice = true;  // false: a machine with no sound device
     };
 
     explicit PlayGame(Options o) : opts(std::move(o)), assets(opts.words) {
@@ -142,6 +143,7 @@ public:
         go.height = opts.height;
         go.noAds = true;
         go.firstScene = "MainGame";
+        go.soundDevice = opts.soundDevice;
         game = std::make_unique<Game>(go);
         if (opts.fakeBoard) {
             FakeBoardSetup setup = opts.board;

@@ -40,8 +40,7 @@ bool AudioOutput::Open() {
     return true;  // paused until the first clip
 }
 
-void AudioOutput::PlayOneShot(const AudioClip& clip, float volume) {
-    if (!device || clip.samples.empty() || clip.sampleRate <= 0) return;
+AudioOutput::Voice AudioOutput::Resample(const AudioClip& clip, float volume) const {
     volume = std::clamp(volume, 0.0f, 1.0f);
     Voice v;
     // Linear resampling is plenty for short synthesised cues.
@@ -55,25 +54,53 @@ void AudioOutput::PlayOneShot(const AudioClip& clip, float volume) {
         float t = static_cast<float>(pos - a);
         v.samples[i] = (clip.samples[a] * (1 - t) + clip.samples[b] * t) * volume;
     }
+    return v;
+}
+
+// Under the device lock throughout, so a voice added from the speech worker cannot slip in
+// between PauseWhenSilent's look and its pause.
+void AudioOutput::Add(Voice v) {
     SDL_LockAudioDevice(device);
+    if (v.speech)
+        voices.erase(std::remove_if(voices.begin(), voices.end(), [](const Voice& o) { return o.speech; }),
+                     voices.end());
     if (voices.size() >= kMaxVoices) voices.erase(voices.begin());
     voices.push_back(std::move(v));
-    SDL_UnlockAudioDevice(device);
     if (!running) {
         running = true;
         SDL_PauseAudioDevice(device, 0);
     }
+    SDL_UnlockAudioDevice(device);
+}
+
+void AudioOutput::PlayOneShot(const AudioClip& clip, float volume) {
+    if (!device || clip.samples.empty() || clip.sampleRate <= 0) return;
+    Add(Resample(clip, volume));
+}
+
+void AudioOutput::PlaySpeech(const AudioClip& clip, float volume) {
+    if (!device || clip.samples.empty() || clip.sampleRate <= 0) return;
+    Voice v = Resample(clip, volume);
+    v.speech = true;
+    Add(std::move(v));
+}
+
+void AudioOutput::StopSpeech() {
+    if (!device) return;
+    SDL_LockAudioDevice(device);
+    voices.erase(std::remove_if(voices.begin(), voices.end(), [](const Voice& o) { return o.speech; }),
+                 voices.end());
+    SDL_UnlockAudioDevice(device);
 }
 
 void AudioOutput::PauseWhenSilent() {
     if (!running) return;
     SDL_LockAudioDevice(device);
-    bool silent = voices.empty();
-    SDL_UnlockAudioDevice(device);
-    if (silent) {
+    if (voices.empty()) {
         running = false;
         SDL_PauseAudioDevice(device, 1);
     }
+    SDL_UnlockAudioDevice(device);
 }
 
 int AudioOutput::Playing() const { return static_cast<int>(voices.size()); }

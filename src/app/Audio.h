@@ -4,6 +4,7 @@
 // says so in one log line.
 #include <SDL.h>
 
+#include <atomic>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -20,6 +21,8 @@ public:
     // Opens the default device; false (with the log line) when there is none.
     bool Open();
     void PlayOneShot(const AudioClip& clip, float volume) override;
+    void PlaySpeech(const AudioClip& clip, float volume) override;
+    void StopSpeech() override;
     int Playing() const;
     // Stops the device while nothing plays, so a quiet game does not mix silence a hundred
     // times a second; the next clip starts it again. The host calls it once a loop.
@@ -30,9 +33,12 @@ private:
     struct Voice {
         std::vector<float> samples;
         size_t at = 0;
+        bool speech = false;
     };
+    Voice Resample(const AudioClip& clip, float volume) const;
+    void Add(Voice v);
     SDL_AudioDeviceID device = 0;
-    bool running = false;
+    std::atomic<bool> running{false};  // the speech worker adds voices too
     int rate = 48000;
     std::vector<Voice> voices;  // touched by the audio thread under the device lock
 };

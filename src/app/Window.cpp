@@ -17,6 +17,7 @@
 #include "platform/AdClient.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Speech.h"
 #include "platform/Ui.h"
 #include "tools_entry.h"
 
@@ -91,6 +92,7 @@ WindowHost::WindowHost(const GameOptions& o, std::string scriptFile, std::string
 WindowHost::~WindowHost() {
     // GL objects go while the context still exists.
     if (game) game->engine().SetAudio(nullptr);
+    if (auto* speech = game ? game->engine().Service<Speech>() : nullptr) speech->SetOutput(nullptr);
     audio.reset();
     renderer.reset();
     ui.reset();
@@ -245,7 +247,9 @@ int WindowHost::Run() {
              if (!renderer->Init()) LogLine("The 3D renderer cannot start; only the interface is drawn");
          }},
         {"audio", [this] {
-             if (audio->Open()) game->engine().SetAudio(audio.get());
+             if (!audio->Open()) return;
+             game->engine().SetAudio(audio.get());
+             if (auto* speech = game->engine().Service<Speech>()) speech->SetOutput(audio.get());
          }},
         {"glyphs", [this] {
              ui->SeedBase();

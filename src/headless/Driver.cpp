@@ -8,6 +8,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/Speech.h"
 #include "platform/Ui.h"
 #include "platform/Utf8.h"
 
@@ -357,6 +358,17 @@ std::string Driver::State(bool full) {
     j.Key("ui").BeginObject();
     for (GameObject* root : e.Roots()) WriteUi(j, root);
     j.EndObject();
+    // What was said since the last state, so tests and the bot hear speech without a device.
+    j.Key("speech").BeginArray();
+    if (auto* speech = e.Service<Speech>())
+        for (const Utterance& u : speech->TakeSpoken())
+            j.BeginObject()
+                .Key("text").Str(u.text)
+                .Key("voice").Str(u.voice)
+                .Key("ms").Int(u.durationMs)
+                .Key("heard").Bool(u.heard)
+                .EndObject();
+    j.EndArray();
     j.Key("log").BeginArray();
     for (auto& l : Log::Get().TakeCaptured()) j.Str(l);
     j.EndArray();

@@ -23,6 +23,10 @@ class AudioOut {
 public:
     virtual ~AudioOut() = default;
     virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
+    // Speech has a voice of its own: a new utterance replaces the one still playing. These two
+    // are called from the speech worker as well as from the game's thread.
+    virtual void PlaySpeech(const AudioClip& clip, float volume) { PlayOneShot(clip, volume); }
+    virtual void StopSpeech() {}
 };
 
 struct Screen {

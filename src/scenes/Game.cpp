@@ -7,6 +7,7 @@
 #include "art/Art.h"
 #include "platform/AdClient.h"
 #include "platform/Log.h"
+#include "platform/SynthSpeech.h"
 #include "scenes/Scenes.h"
 
 #ifndef LEXI_SOURCE_ASSETS
@@ -17,6 +18,17 @@
 #endif
 
 namespace lexi {
+
+namespace {
+
+// The headless game's mixer for speech: it takes every clip and plays none.
+class QuietMixer : public AudioOut {
+public:
+    void PlayOneShot(const AudioClip&, float) override {}
+    void PlaySpeech(const AudioClip&, float) override {}
+};
+
+}  // namespace
 
 Game::Game(const GameOptions& options) : opts(options) {
     eng.Provide(std::make_shared<SharedState>());
@@ -42,6 +54,12 @@ Game::Game(const GameOptions& options) : opts(options) {
     eng.AddAlwaysHook([](Engine& e, float dt) {
         if (auto* ads = e.Service<AdClient>()) ads->Tick(dt);
     });
+    auto speech = std::make_shared<SynthSpeech>(MakeEspeakSynth());
+    if (opts.headless && opts.soundDevice) {
+        quietMixer = std::make_unique<QuietMixer>();
+        speech->SetOutput(quietMixer.get());
+    }
+    eng.Provide<Speech>(speech);
     uiSystem = eng.Provide<UiSystem>(std::make_shared<UiSystem>(eng));
     eng.AddPreUpdateHook([this](Engine&, float) { uiSystem->Dispatch(); });
     // A paused game still answers its pause dialog (a full-screen ad answers through its client).

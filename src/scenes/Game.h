@@ -20,6 +20,7 @@ struct GameOptions {
     bool noAds = false;
     float adCloseAfter = -1;     // < 0: the interstitial stays until closed
     bool headless = true;
+    bool soundDevice = true;     // headless: false plays on as a machine with no sound device
     std::string firstScene = "Start";
 };
 
@@ -45,6 +46,8 @@ public:
 
 private:
     GameOptions opts;
+    // Headless, speech goes to a mixer that only takes it; it outlives the engine's services.
+    std::unique_ptr<AudioOut> quietMixer;
     Engine eng;
     UiSystem* uiSystem = nullptr;  // an engine service, so components can move the caret
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "learn/Pronunciation.h"
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -321,6 +322,8 @@ void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
     BuildDialog(e, canvasObj, "OverPanel", owner, zh, lessons, {"Not quite", "再接再厲"},
                 {"Play the set again to pass it", "再玩一次就能過關"}, kOverButtons);
     BuildPauseDialog(e, canvasObj, owner, zh, lessons);
+    // Made last, so each step it sees what the controller and the board did in it.
+    if (play) play->gameObject()->AddComponent<Pronunciation>()->controller = owner;
 }
 
 void BuildMainGameScene(Engine& engine) {

@@ -13,6 +13,7 @@
 #include "frontend/MenuScript.h"
 #include "frontend/MenuSubScript.h"
 #include "frontend/UI_Script.h"
+#include "learn/SpeechMenu.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
@@ -168,6 +169,54 @@ GameObject* MakeCanvas(Engine& e, const std::string& name, GameObject* parent) {
 
 // ---- "Menu"
 
+// The speech settings over the selection page: two rows of two choices and a close button.
+GameObject* BuildSpeechDialog(Engine& e, GameObject* root, GameObject* sel, bool zh) {
+    auto* menu = root->AddComponent<SpeechMenu>();
+    GameObject* dialog = Area(e, "SpeechDialog", root);
+    Plate(e, "Shade", dialog, kShade, 0);
+    dialog->AddComponent<InputShield>()->Stretch();
+    GameObject* panel = Picture(e, "Panel", dialog, "Menu/Panel");
+    PlaceAll(panel, 0.5f, 0.5f, 0, 40, 920, 760);
+    Label(e, "SpeechTitle", panel, zh ? "單字發音" : "Pronunciation", 64, kInk, true)->Place(0.5f, 0, 0, 90, 800, 80);
+
+    struct Choice {
+        const char* name;
+        Words caption;
+        float x;
+        std::function<void()> onClick;
+        ObjRef* button;
+    };
+    struct Row {
+        const char* name;
+        Words title;
+        float y;
+        Choice choices[2];
+    };
+    const Row rows[] = {
+        {"SpeechRowTitle", {"朗讀單字", "Speak the words"}, 200,
+         {{"PbSpeechOn", {"開", "On"}, -175, Call(root, &SpeechMenu::OnSpeechOn, true), &menu->onButton},
+          {"PbSpeechOff", {"關", "Off"}, 175, Call(root, &SpeechMenu::OnSpeechOn, false), &menu->offButton}}},
+        {"AccentRowTitle", {"口音", "Accent"}, 410,
+         {{"PbAccentUs", {"美式", "American"}, -175, Call(root, &SpeechMenu::OnAccent, 0), &menu->americanButton},
+          {"PbAccentUk", {"英式", "British"}, 175, Call(root, &SpeechMenu::OnAccent, 1), &menu->britishButton}}},
+    };
+    for (const Row& r : rows) {
+        Label(e, r.name, panel, r.title.In(zh), 46, kInk, true)->Place(0.5f, 0, 0, r.y, 800, 60);
+        for (const Choice& c : r.choices) {
+            GameObject* b = MakeButton(e, c.name, panel, "Menu/ButtonPrimary", c.caption.In(zh), 48, kOnColour,
+                                       c.onClick);
+            PlaceAll(b, 0.5f, 0, c.x, r.y + 100, 320, 110);
+            *c.button = b;
+        }
+    }
+    PlaceAll(MakeButton(e, "PbDone", panel, "Menu/ButtonPrimary", zh ? "完成" : "Done", 48, kOnColour,
+                        Call(root, &SpeechMenu::OnClose)),
+             0.5f, 1, 0, -90, 300, 104);
+    menu->dialog = dialog;
+    menu->page = sel;
+    return dialog;
+}
+
 void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) {
     GameObject* root = Area(e, zh ? "MenuZh" : "MenuEn", canvas);
 
@@ -240,6 +289,10 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
              0.5f, 0, 0, 826, 520, 120);
     PlaceAll(MakeButton(e, "PbHelp", sel, "Menu/ButtonRound", "?", 64, kOnColour, Call(script, &MenuScript::OnButtonHelp)),
              0.5f, 0, 380, 826, 104, 104);
+    // Speech settings, on the other side of Play from the help.
+    PlaceAll(MakeButton(e, "PbSpeech", sel, "Menu/ButtonRound", zh ? "發音" : "Voice", zh ? 40 : 32, kOnColour,
+                        Call(root, &SpeechMenu::OnOpen)),
+             0.5f, 0, -380, 826, 104, 104);
 
     // Help dialog over the selection page; a press anywhere closes it.
     GameObject* help = Area(e, "HelpDialog", root);
@@ -264,8 +317,10 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
         ->Place(0.5f, 1, 0, -70, 800, 60);
 
     // As the menu opens: the main page only, so nothing else takes a press before it starts.
+    GameObject* speech = BuildSpeechDialog(e, root, sel, zh);
     sel->SetActive(false);
     help->SetActive(false);
+    speech->SetActive(false);
 }
 
 }  // namespace

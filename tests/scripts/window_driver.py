@@ -3,6 +3,7 @@
 
   window_driver.py smoke BINARY OUTDIR    menu -> lesson -> board -> a pair, a screenshot of each screen
   window_driver.py xdotool BINARY         the same road clicked by a real X client (xdotool)
+  window_driver.py speech BINARY OUTDIR   a board's word said as its line appears and on a click, heard by the device
   window_driver.py shots BINARY OUTDIR    the README's pictures: menu, lessons, a long word, a match, the test, a passed set
   window_driver.py tour BINARY OUTDIR WxH LANG   every screen a player meets, at one size and language
 
@@ -40,6 +41,7 @@ class Game:
             [binary, "--script", self.pipe, "--lang", "en", "--seed", "1", "--data-dir", self.dir + "/data", *extra],
             stdout=subprocess.PIPE, stderr=self.log, text=True, env=env)
         self.writer = open(self.pipe, "w")
+        self.spoken = []  # every utterance the state answers reported, in order
 
     def cmd(self, line):
         self.writer.write(line + "\n")
@@ -55,7 +57,9 @@ class Game:
                 return answer
 
     def state(self):
-        return self.cmd("state")
+        answer = self.cmd("state")
+        self.spoken += answer.get("speech", [])
+        return answer
 
     def log_text(self):
         self.log.flush()
@@ -520,6 +524,46 @@ def tour(binary, out, size, lang):
         game.quit()
 
 
+def speech(binary, out):
+    """The word is said when its line appears and again on a click of the line, and its sound
+    reaches the audio device after the board's own sounds."""
+    os.makedirs(out, exist_ok=True)
+    sound = os.path.join(out, "speech.raw")
+    game = Game(binary, sound_file=sound)
+    try:
+        game.cmd("wait 1")
+        for c in ("set MenuScript.SelFun 1", "load MainGame"):
+            game.cmd(c)
+        game.cmd("wait 0.3")
+        game.close_ads()
+        st = board_ready(game)
+        word = st["statics"]["PlayScript"]["ExamString"]
+        for _ in range(40):
+            if game.state()["ui"].get("UiGroup/Canvas/TextMessages/TextWord"):
+                break
+            game.cmd("wait 0.25")
+        game.cmd("wait 1.5")
+        game.state()
+        said = [u for u in game.spoken if u["text"] == word]
+        if len(said) != 1 or not said[0]["heard"] or said[0]["ms"] <= 0:
+            raise SystemExit("the word %r was not said once as its line appeared: %r" % (word, game.spoken))
+        before = os.path.getsize(sound) if os.path.exists(sound) else 0
+        game.spoken = []
+        game.cmd("click UiGroup/Canvas/TextMessages/TextWord")
+        game.cmd("wait 1.5")
+        game.state()
+        if [u["text"] for u in game.spoken] != [word] or not game.spoken[0]["heard"]:
+            raise SystemExit("a click on the word line did not say %r: %r" % (word, game.spoken))
+    finally:
+        game.quit()
+    data = open(sound, "rb").read()[before // 4 * 4:]
+    samples = struct.unpack("<%df" % (len(data) // 4), data[:len(data) // 4 * 4])
+    peak = max((abs(v) for v in samples), default=0.0)
+    if peak < 0.05:
+        raise SystemExit("the spoken word did not reach the audio device (peak %.3f)" % peak)
+    print("ok speech: %r, %d ms, peak %.2f after the click" % (word, game.spoken[0]["ms"], peak))
+
+
 if __name__ == "__main__":
     if len(sys.argv) >= 6 and sys.argv[1] == "tour":
         tour(*sys.argv[2:6])
@@ -529,5 +573,7 @@ if __name__ == "__main__":
         xdotool(sys.argv[2])
     elif len(sys.argv) >= 4 and sys.argv[1] == "shots":
         shots(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) >= 4 and sys.argv[1] == "speech":
+        speech(sys.argv[2], sys.argv[3])
     else:
         raise SystemExit(__doc__)
