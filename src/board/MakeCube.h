@@ -19,6 +19,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/ZeroPages.h"
 
 namespace lexi {
 
@@ -35,13 +36,14 @@ constexpr int LOCMAXZ = 200;
 template <class T>
 class CellGrid {
 public:
-    CellGrid() : cells(static_cast<size_t>(LOCMAXX) * LOCMAXY * LOCMAXZ, T{}) {}
+    CellGrid() : cells(static_cast<size_t>(LOCMAXX) * LOCMAXY * LOCMAXZ) {}
     static bool Inside(int x, int y, int z) {
         return x >= 0 && x < LOCMAXX && y >= 0 && y < LOCMAXY && z >= 0 && z < LOCMAXZ;
     }
     T& operator()(int x, int y, int z) { return cells[Index(x, y, z)]; }
     const T& operator()(int x, int y, int z) const { return cells[Index(x, y, z)]; }
-    void Fill(T v) { std::fill(cells.begin(), cells.end(), v); }
+    // Cells that hold v already are not written, so pages the word never reached stay unmapped.
+    void Fill(T v) { std::replace_if(cells.begin(), cells.end(), [v](const T& c) { return c != v; }, v); }
     // The cells (0..LOCMAXX-1, y, z) lie side by side: hot scans walk a row through these.
     T* Row(int y, int z) { return &cells[Index(0, y, z)]; }
     const T* Row(int y, int z) const { return &cells[Index(0, y, z)]; }
@@ -50,7 +52,7 @@ private:
     static size_t Index(int x, int y, int z) {
         return (static_cast<size_t>(z) * LOCMAXY + static_cast<size_t>(y)) * LOCMAXX + static_cast<size_t>(x);
     }
-    std::vector<T> cells;
+    std::vector<T, ZeroPageAllocator<T>> cells;
 };
 
 class MakeCube : public Component {
