@@ -252,8 +252,6 @@ Renderer::~Renderer() {
     if (unlitProgram) glDeleteProgram(unlitProgram);
     if (cacheFbo) glDeleteFramebuffers(1, &cacheFbo);
     if (cacheColor) glDeleteTextures(1, &cacheColor);
-    if (backdropFbo) glDeleteFramebuffers(1, &backdropFbo);
-    if (backdropColor) glDeleteTextures(1, &backdropColor);
     if (blitProgram) glDeleteProgram(blitProgram);
     if (blitVao) glDeleteVertexArrays(1, &blitVao);
 }
@@ -378,6 +376,7 @@ void Renderer::EnsureLayer(int w, int h) {
     layerW = w;
     layerH = h;
     cacheSamples = 0;
+    backdropKey = 0;
     if (!cacheFbo) {
         glGenFramebuffers(1, &cacheFbo);
         glGenTextures(1, &cacheColor);
@@ -424,38 +423,33 @@ void Renderer::DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h) {
         mix(static_cast<uint64_t>(std::llround(clip[1] / clip[3] * h * 4.0f)));
         for (float c : v.color) mix(static_cast<uint64_t>(std::lround(c * 1024.0f)));
     }
-    if (!backdropFbo) {
-        glGenFramebuffers(1, &backdropFbo);
-        glGenTextures(1, &backdropColor);
-    }
-    if (w != backdropW || h != backdropH) {
-        backdropW = w;
-        backdropH = h;
-        backdropKey = 0;
-        glBindTexture(GL_TEXTURE_2D, backdropColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropColor, 0);
-    }
-    if (key != backdropKey) {
-        backdropKey = key;
-        glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo);
+    glUseProgram(unlitProgram);
+    glUniformMatrix4fv(uUnlitViewProj, 1, GL_FALSE, viewProjUnjittered.m);
+    glUniform1i(uUnlitTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    auto draw = [&](GLuint target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
         glClear(GL_COLOR_BUFFER_BIT);  // nothing stale shows should the picture miss a pixel row
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(unlitProgram);
-        glUniformMatrix4fv(uUnlitViewProj, 1, GL_FALSE, viewProjUnjittered.m);
-        glUniform1i(uUnlitTex, 0);
-        glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(unlitVao);
         DrawUnlit(s.first, s.count, s.texture);
         glBindVertexArray(0);
+    };
+    // The layer holds the still picture while one is being built or shown: the few frames
+    // that need the backdrop meanwhile (the still's own samples) draw it straight in.
+    if (cacheSamples > 0) {
+        draw(fbo);
+        return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFbo);
+    EnsureLayer(w, h);
+    if (key != backdropKey) {
+        backdropKey = key;
+        draw(cacheFbo);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -732,6 +726,7 @@ bool Renderer::Refine(Engine& engine, double time, int w, int h) {
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++cacheSamples;
+    backdropKey = 0;  // the layer holds the still picture now
     return cacheSamples < kStillSamples;
 }
 

@@ -111,14 +111,14 @@ private:
     GLuint instanceVbo = 0, unlitVao = 0, unlitVbo = 0, dotTexture = 0;
 
     static constexpr int kStillSamples = 4;
+    // One image of the window's size serves two turns. While the scene moves it holds a picture
+    // filling the whole view behind everything (the backdrop riding with the camera), drawn once
+    // and copied under each frame; once the scene stands still it holds the mean of the still
+    // picture's samples so far, and the backdrop is drawn afresh when the scene moves again.
     int layerW = 0, layerH = 0;
-    GLuint cacheFbo = 0, cacheColor = 0;  // the mean of the samples so far
+    GLuint cacheFbo = 0, cacheColor = 0;
     int cacheSamples = 0;
-    // A picture filling the whole view behind everything (the backdrop riding with the camera)
-    // is drawn once into its own image and copied under each frame.
-    GLuint backdropFbo = 0, backdropColor = 0;
-    int backdropW = 0, backdropH = 0;
-    uint64_t backdropKey = 0;
+    uint64_t backdropKey = 0;  // what the layer's backdrop shows; 0 while it holds the still picture
 
     // Per-frame lists, kept to reuse their memory.
     std::vector<Bucket> buckets;
