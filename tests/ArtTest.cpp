@@ -203,6 +203,28 @@ TEST(ArtPictures, DrawingRepeatsExactly) {
         EXPECT_EQ(DrawPictureBitmap(path).rgba, PictureBitmap(path)->rgba) << path;
 }
 
+TEST(ArtPictures, PaintingInBandsGivesThePicturePaintedWhole) {
+    // Every kind of stroke, some crossing the bands' edges, a few rows or one row a band.
+    using namespace art;
+    const Bitmap face = DrawFaceBitmap(1, 7);
+    const auto paint = [&face](art::Canvas& c) {
+        c.FillRect(c.Frame(), Linear({0, 0}, Hex(0x8C8FC4), {0, 60}, Hex(0xF7C9A8)));
+        c.Fill(Circle({40, 30}, 17.3f), Radial({40, 30}, 17.3f, Hex(0xFFF6E0), Hex(0x2E8C78, 0.3f)));
+        c.Fill(Polygon({{5, 50}, {70, 3}, {90, 61}}), Hex(0xD9483B), 0.6f);
+        c.SoftFill(RoundRect({20, 10, 60, 40}, 6), 3.5f, Solid(Hex(0x3C82E0)), 0.7f, {2, 3});
+        c.FillMask(Mask::Of(Ellipse({60, 35}, 20, 9), 96, 64), Solid(Hex(0xF5BE3C)), 0.8f, -3, 4);
+        c.Light(Mask::Of(Circle({30, 40}, 12), 96, 64).Relief(2), 0.5f);
+        c.DrawImage(face, {50, 2, 92, 44}, 0.9f);
+        c.DrawImageTurned(face, {25, 25}, 30, 30, 0.4f);
+        for (int x = 0; x < c.Width(); ++x) c.Plot(x, 20 + x % 23, Hex(0x0E4A40), 0.5f);
+        c.Grain(0.05f, 9);
+    };
+    art::Canvas whole(96, 64);
+    paint(whole);
+    const Bitmap expected = whole.ToBitmap();
+    for (int rows : {1, 7, 33, 64, 100}) EXPECT_EQ(PaintInBands(96, 64, rows, paint).rgba, expected.rgba) << rows << " rows a band";
+}
+
 TEST(ArtTiles, PlainColoursStayApartForEveryKindOfColourVision) {
     // Measured on the colours alone; the patterns come on top as a second cue.
     for (art::Vision v : art::kVisions)
@@ -251,8 +273,22 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     for (const std::string& path : PicturePaths()) {
         auto sprite = res.Load<Sprite>(path);
         ASSERT_TRUE(sprite) << path;
-        EXPECT_EQ(sprite->image, PictureBitmap(path)) << path;
+        // The play scene's backgrounds and buttons are painted when first drawn; the menus'
+        // pictures are the painted ones, shared with the painters.
+        const bool onDemand = path.rfind("Main/", 0) == 0 || path.rfind("Final/", 0) == 0;
+        if (!onDemand) {
+            EXPECT_EQ(sprite->image, PictureBitmap(path)) << path;
+            continue;
+        }
+        const auto& image = sprite->image;
+        ASSERT_TRUE(image && image->painter) << path;
+        EXPECT_TRUE(image->rgba.empty()) << path << ": nothing painted before it is drawn";
+        EXPECT_EQ(image, PictureOnDemand(path)) << path << ": shared";
+        EXPECT_EQ(image->width, PictureBitmap(path)->width) << path;
+        EXPECT_EQ(image->height, PictureBitmap(path)->height) << path;
+        EXPECT_EQ(image->painter(), PictureBitmap(path)->rgba) << path;
     }
+    EXPECT_EQ(PictureOnDemand("Final/nothing_here"), nullptr);
     Log::Get().ClearCaptured();
     EXPECT_EQ(res.Load<Material>("CellMaterials/Oracle/Orpng_c99"), nullptr);
     EXPECT_EQ(res.Load<Sprite>("Final/nothing_here"), nullptr);

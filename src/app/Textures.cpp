@@ -69,17 +69,29 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
     if (!bitmap) return 0;
     auto it = entries.find(bitmap.get());
     if (it != entries.end()) {
-        if (it->second.bitmap.lock() == bitmap) return it->second.texture;
+        if (it->second.bitmap.lock() == bitmap) {
+            it->second.seen = scene;
+            return it->second.texture;
+        }
         // A new bitmap at the address of a dead one.
         bytes -= it->second.bytes;
         glDeleteTextures(1, &it->second.texture);
         entries.erase(it);
     }
-    if (bitmap->width <= 0 || bitmap->height <= 0 ||
-        bitmap->rgba.size() < static_cast<size_t>(bitmap->width) * bitmap->height * 4)
-        return 0;
     int w = bitmap->width, h = bitmap->height;
+    // A picture painted on demand is painted now; its pixels live only while it is uploaded.
+    std::vector<uint8_t> painted;
     const std::vector<uint8_t>* pixels = &bitmap->rgba;
+    if (pixels->empty() && bitmap->painter) {
+        painted = bitmap->painter();
+        pixels = &painted;
+    }
+    if (w <= 0 || h <= 0 || pixels->size() < static_cast<size_t>(w) * h * 4) return 0;
+    Entry e;
+    e.bitmap = bitmap;
+    e.seen = scene;
+    e.opaque = true;
+    for (size_t i = 3; i < pixels->size() && e.opaque; i += 4) e.opaque = (*pixels)[i] == 255;
     std::vector<uint8_t> scaled;
     while (w > kMaxSide || h > kMaxSide) {
         int nw, nh;
@@ -88,10 +100,6 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
         w = nw;
         h = nh;
     }
-    Entry e;
-    e.bitmap = bitmap;
-    e.opaque = true;
-    for (size_t i = 3; i < bitmap->rgba.size() && e.opaque; i += 4) e.opaque = bitmap->rgba[i] == 255;
     glGenTextures(1, &e.texture);
     const bool backdrop = std::max(w, h) >= kBackdropSide;
     e.bytes = UploadWithMipmaps(e.texture, pixels->data(), w, h, 4, !backdrop);
@@ -111,6 +119,19 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
 bool TextureCache::Opaque(const Bitmap* bitmap) const {
     auto it = entries.find(bitmap);
     return it != entries.end() && it->second.opaque;
+}
+
+void TextureCache::DropUnseen() {
+    for (auto it = entries.begin(); it != entries.end();) {
+        std::shared_ptr<const Bitmap> b = it->second.bitmap.lock();
+        if (b && b->painter && it->second.seen < scene) {
+            bytes -= it->second.bytes;
+            glDeleteTextures(1, &it->second.texture);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TextureCache::Sweep() {

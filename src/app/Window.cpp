@@ -13,6 +13,7 @@
 #include "app/Gl.h"
 #include "app/Screenshot.h"
 #include "app/WindowPixels.h"
+#include "art/Fonts.h"
 #include "art/Pictures.h"
 #include "platform/AdClient.h"
 #include "platform/Json.h"
@@ -317,15 +318,22 @@ int WindowHost::Run() {
             if (typing) SDL_StartTextInput();
             else SDL_StopTextInput();
         }
-        if (worldDirty || uiDirty || refine) DrawFrame();
+        // A scene just loaded is shown once it has run a step: its components' start-up picks
+        // what it shows (the play scene's background for the difficulty, say).
+        const bool sceneStarted = engine.frame() > engine.SceneLoadFrame() || engine.SceneLoads() <= 1;
+        if (sceneStarted && (worldDirty || uiDirty || refine)) DrawFrame();
         audio->PauseWhenSilent();
         // A new scene's pictures give their pixels back as they are uploaded; a second later
-        // the freed pages go back to the system.
-        if (engine.SceneName() != trimmedScene) {
-            trimmedScene = engine.SceneName();
+        // the pictures the last scene showed and this one does not let their textures go, the
+        // art's fonts close, and the freed pages go back to the system.
+        if (engine.SceneLoads() != trimmedLoads) {
+            trimmedLoads = engine.SceneLoads();
+            textures->NewScene();
             trimAt = Now() + 1.0;
         }
         if (trimAt > 0 && Now() >= trimAt) {
+            textures->DropUnseen();
+            art::ReleaseFonts();
             malloc_trim(0);
             trimAt = 0;
         }

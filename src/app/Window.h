@@ -97,7 +97,7 @@ private:
     bool menuLogged = false;
     bool firstFrameLogged = false;
     double sceneBegan = 0;
-    std::string trimmedScene;
+    long long trimmedLoads = 0;
     double trimAt = 0;
     std::unique_ptr<SoftFrame> splashFrame;  // the CPU first frame, until it is on the window
     long long framesDrawn = 0;

@@ -60,8 +60,13 @@ std::shared_ptr<Material> LookMaterial(const std::string& path) {
     return nullptr;
 }
 
+// Pictures a scene may never show, or shows for a moment, are painted only when drawn: the
+// play scene's backgrounds (its own gives way to the difficulty's before it is seen) and its
+// dialog, test and hint buttons. The menus' pictures are painted ahead, behind the splash.
+bool PaintedOnDemand(const std::string& path) { return path.rfind("Main/", 0) == 0 || path.rfind("Final/", 0) == 0; }
+
 std::shared_ptr<Sprite> PictureSprite(const std::string& path) {
-    auto image = PictureBitmap(path);
+    auto image = PaintedOnDemand(path) ? PictureOnDemand(path) : PictureBitmap(path);
     if (!image) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->path = path;

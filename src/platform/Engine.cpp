@@ -93,6 +93,8 @@ void Engine::DoLoadScene(const std::string& name) {
     }
     DestroyMarked();
     sceneName = name;
+    ++sceneLoads;
+    sceneLoadFrame = frameCount;
     it->second(*this);
 }
 

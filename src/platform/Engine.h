@@ -66,6 +66,10 @@ public:
     void LoadSceneNow(const std::string& name);
     const std::string& SceneName() const { return sceneName; }
     const std::string& PendingScene() const { return pendingScene; }
+    // How many scenes were loaded so far (a scene loaded again counts again), and the frame
+    // at whose end the current one was.
+    long long SceneLoads() const { return sceneLoads; }
+    long long SceneLoadFrame() const { return sceneLoadFrame; }
 
     // ---- The step
     // One fixed step: input snapshot, UI dispatch, Start, Update, late hooks, interface pass,
@@ -132,6 +136,7 @@ private:
     float dt = 1.0f / 60.0f;
     double engineTime = 0;
     long long frameCount = 0;
+    long long sceneLoads = 0, sceneLoadFrame = 0;
 
     Resources res;
     InputQueue queue;
