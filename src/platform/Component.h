@@ -18,8 +18,11 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void OnGUI() {}
+    // The defaults do nothing, and note that they were reached: the engine stops calling them
+    // for this component (most components, renderers and colliders, only hold data). An
+    // override does not call them.
+    virtual void Update(float /*dt*/) { noUpdate = true; }
+    virtual void OnGUI() { noGui = true; }
 
     GameObject* gameObject() const { return owner; }
     Engine& engine() const;
@@ -39,6 +42,7 @@ private:
     GameObject* owner = nullptr;
     bool started = false;
     bool removed = false;
+    bool noUpdate = false, noGui = false;
     std::map<std::string, std::function<void(const MessageArg&)>> handlers;
 };
 

@@ -7,13 +7,12 @@
 namespace lexi {
 
 ObjRef::ObjRef(GameObject* obj) {
-    if (obj) ref = obj->weak_from_this();
+    if (!obj) return;
+    ref = obj->weak_from_this();
+    if (!ref.expired()) raw = obj;
 }
 
-GameObject* ObjRef::get() const {
-    auto p = ref.lock();
-    return p ? p.get() : nullptr;
-}
+GameObject* ObjRef::get() const { return ref.expired() ? nullptr : raw; }
 
 GameObject::GameObject(Engine& engine, std::string name) : owner(engine), objName(std::move(name)) {}
 
@@ -30,6 +29,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parentObj = newParent;
+    ++hierarchyEpoch;
     if (parentObj) parentObj->childObjs.push_back(this);
     if (keepWorld) {
         SetWorldPosition(wp);
@@ -63,9 +63,11 @@ std::string GameObject::Path() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* p = this; p; p = p->parentObj)
-        if (!p->active) return false;
-    return true;
+    if (activeEpoch != hierarchyEpoch) {
+        activeKept = active && (!parentObj || parentObj->activeInHierarchy());
+        activeEpoch = hierarchyEpoch;
+    }
+    return activeKept;
 }
 
 Vec3 GameObject::WorldPosition() const {

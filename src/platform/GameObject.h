@@ -28,6 +28,9 @@ public:
     bool operator==(const ObjRef& o) const { return get() == o.get(); }
 
 private:
+    // The object, valid while the weak reference has not expired: asking whether it has is
+    // a plain read, where taking a strong reference each time would count it up and down.
+    GameObject* raw = nullptr;
     std::weak_ptr<GameObject> ref;
 };
 
@@ -52,7 +55,11 @@ public:
 
     bool activeSelf() const { return active; }
     bool activeInHierarchy() const;
-    void SetActive(bool value) { active = value; }
+    void SetActive(bool value) {
+        if (value == active) return;
+        active = value;
+        ++hierarchyEpoch;
+    }
 
     // Transform.
     Vec3 localPosition;
@@ -91,6 +98,11 @@ private:
     GameObject* parentObj = nullptr;
     std::vector<GameObject*> childObjs;
     bool active = true;
+    // activeInHierarchy runs for every component twice a step: its answer is kept until an
+    // active flag or a parent anywhere changes (which counts this up).
+    static inline long long hierarchyEpoch = 0;
+    mutable long long activeEpoch = -1;
+    mutable bool activeKept = false;
     bool dying = false;
     bool keepAcrossLoads = false;
     std::vector<std::unique_ptr<Component>> comps;
