@@ -2,6 +2,9 @@
 // next word, the buttons and their shared lock, Escape, the display and the sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "PlayFixture.h"
 #include "play/Records.h"
 
@@ -357,6 +360,33 @@ TEST(PlayClock, RunsFromZeroWhenPlayStartsAndStopsBelowTheCeiling) {
     float held = p->CurrentRunTime;
     g.Step(10);
     EXPECT_EQ(p->CurrentRunTime, held);
+}
+
+TEST(PlayClock, AStillBoardTellsTheStepOfItsNextChange) {
+    // The host of a still screen sleeps until the step the game names: no text of the scene may
+    // change before it (a step later at most counts as in it: the clock counts in float). Twelve
+    // seconds cover the clock's ticks and the example line's turns; every tick is found so.
+    PlayGame g(Opts());
+    ASSERT_TRUE(g.UntilPlay());
+    auto texts = [&g] {
+        std::vector<std::string> all;
+        for (const auto& o : g.engine().objects())
+            if (auto* t = o->GetComponent<Text>(); t && o->activeInHierarchy()) all.push_back(t->text);
+        return all;
+    };
+    int changes = 0;
+    while (g.engine().time() < 14) {
+        const double ahead = g.engine().NextWake();
+        ASSERT_LE(ahead, 1.0 + 1e-6) << "the clock's next second at the latest";
+        const int steps = std::max(1, static_cast<int>(std::ceil(ahead / kFrame - 1e-6)));
+        const auto before = texts();
+        g.Step(steps - 1);
+        ASSERT_EQ(texts(), before) << "changed before the step it named, at " << g.engine().time();
+        g.Step();
+        if (texts() == before) g.Step();
+        if (texts() != before) ++changes;
+    }
+    EXPECT_GE(changes, 12);
 }
 
 TEST(PlayClock, PlayTimeText) {
