@@ -96,6 +96,7 @@ bool FindWithFontconfig(bool bold, std::string& path, int& index) {
 }  // namespace
 
 FontAtlas::~FontAtlas() {
+    if (readFbo) glDeleteFramebuffers(1, &readFbo);
     if (texture) glDeleteTextures(1, &texture);
     for (File* f : {&regular, &bold})
         if (f->data) {
@@ -201,6 +202,9 @@ void FontAtlas::Upload() {
     atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
     if (!texture) glGenTextures(1, &texture);
     textureBytes = UploadWithMipmaps(texture, pixels, w, h, 1);
+    texWidth = w;
+    texHeight = h;
+    ++version;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -209,6 +213,32 @@ void FontAtlas::Upload() {
     // The pixels live in the texture now; the glyph tables stay for layout.
     atlas->ClearTexData();
     uploadPending = false;
+}
+
+bool FontAtlas::ReadTexels(int x, int y, int w, int h, uint8_t* out) {
+    if (!texture || texWidth <= 0) return false;
+    x = std::clamp(x, 0, texWidth);
+    y = std::clamp(y, 0, texHeight);
+    w = std::clamp(w, 0, texWidth - x);
+    h = std::clamp(h, 0, texHeight - y);
+    if (w == 0 || h == 0) return true;
+    if (!readFbo) glGenFramebuffers(1, &readFbo);
+    GLint drawn = 0, read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        // The texture's rows run from the top as uploaded; a read is rows of the atlas's width.
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, texWidth);
+        glReadPixels(x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, out + static_cast<size_t>(y) * texWidth + x);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    return ok;
 }
 
 double FontAtlas::Bake() {

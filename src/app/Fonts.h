@@ -48,6 +48,11 @@ public:
 
     ImFont* Font(Tier tier) const { return fonts[tier]; }
     GLuint Texture() const { return texture; }
+    // Counts the uploads: texels read from the texture hold until it changes.
+    int Version() const { return version; }
+    // Reads the texels of a rectangle of the atlas texture (rows from the top) into out, a
+    // buffer of the atlas's size; false without a texture.
+    bool ReadTexels(int x, int y, int w, int h, uint8_t* out);
     size_t TextureBytes() const { return textureBytes; }
     size_t GlyphCount() const;
 
@@ -70,6 +75,9 @@ private:
     bool dirty = true;
     bool uploadPending = false;
     GLuint texture = 0;
+    GLuint readFbo = 0;
+    int texWidth = 0, texHeight = 0;
+    int version = 0;
     size_t textureBytes = 0;
 };
 

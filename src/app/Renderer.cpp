@@ -726,6 +726,7 @@ bool Renderer::Refine(Engine& engine, double time, int w, int h) {
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++cacheSamples;
+    ++stillVersion;
     backdropKey = 0;  // the layer holds the still picture now
     return cacheSamples < kStillSamples;
 }
@@ -875,6 +876,24 @@ void Renderer::DrawOverlay(int w, int h) {
     for (auto& e : overlay) DrawUnlit(e.first, e.count, e.texture);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+bool Renderer::ReadStill(int x, int y, int w, int h, std::vector<uint32_t>& out) {
+    if (!cacheFbo || !StillComplete() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > layerW || y + h > layerH)
+        return false;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // GL rows run from the bottom.
+    glReadPixels(x, layerH - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    out.resize(static_cast<size_t>(w) * h);
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* src = &rgba[static_cast<size_t>(h - 1 - row) * w * 4];
+        uint32_t* dst = &out[static_cast<size_t>(row) * w];
+        for (int i = 0; i < w; ++i) dst[i] = uint32_t{src[i * 4]} << 16 | uint32_t{src[i * 4 + 1]} << 8 | src[i * 4 + 2];
+    }
+    return true;
 }
 
 void Renderer::PresentCache(int w, int h, const Rect* region) {

@@ -41,6 +41,11 @@ public:
     bool StillComplete() const { return cacheSamples >= kStillSamples; }
     bool HasStill() const { return cacheSamples > 0; }
     void DropStill() { cacheSamples = 0; }
+    // Counts the still pictures made: pixels read from one hold while it stands.
+    long long StillVersion() const { return stillVersion; }
+    // Reads a rectangle of the finished still picture (window pixels from the top-left) as
+    // 0xRRGGBB, rows from the top; false when there is no finished still picture.
+    bool ReadStill(int x, int y, int w, int h, std::vector<uint32_t>& out);
     // Copies the still image (all of it, or the region, in interface pixels from the top-left)
     // into the window's framebuffer.
     void PresentCache(int w, int h, const Rect* region = nullptr);
@@ -118,6 +123,7 @@ private:
     int layerW = 0, layerH = 0;
     GLuint cacheFbo = 0, cacheColor = 0;
     int cacheSamples = 0;
+    long long stillVersion = 0;
     uint64_t backdropKey = 0;  // what the layer's backdrop shows; 0 while it holds the still picture
 
     // Per-frame lists, kept to reuse their memory.

@@ -63,32 +63,6 @@ void HashWidget(Hasher& h, const Widget& w) {
 
 }  // namespace
 
-SceneWatch::Kind SceneWatch::KindOf(const Component* c) {
-    const std::type_info* t = &typeid(*c);
-    // A small open-addressed table: this runs for every component of every step.
-    size_t slot = (reinterpret_cast<uintptr_t>(t) >> 4) % kTypeSlots;
-    for (;; slot = (slot + 1) % kTypeSlots) {
-        if (types[slot].type == t) return types[slot].kind;
-        if (!types[slot].type) break;
-    }
-    // First sight of a type: classify it once (game classes may derive from these).
-    Component* m = const_cast<Component*>(c);
-    Kind k = dynamic_cast<MeshRenderer*>(m)     ? Kind::Mesh
-             : dynamic_cast<SpriteRenderer*>(m) ? Kind::Sprite
-             : dynamic_cast<Camera*>(m)         ? Kind::Camera
-             : dynamic_cast<ParticleEffect*>(m) ? Kind::Effect
-             : dynamic_cast<Text*>(m)           ? Kind::Text
-             : dynamic_cast<Image*>(m)          ? Kind::Image
-             : dynamic_cast<Button*>(m)         ? Kind::Button
-             : dynamic_cast<InputField*>(m)     ? Kind::Field
-             : dynamic_cast<Scrollbar*>(m)      ? Kind::Scrollbar
-             : dynamic_cast<ScrollView*>(m)     ? Kind::ScrollView
-             : dynamic_cast<Widget*>(m)         ? Kind::Widget
-                                                : Kind::Other;
-    if (++typeCount < kTypeSlots / 2) types[slot] = {t, k};
-    return k;
-}
-
 SceneWatch::Change SceneWatch::Check(Engine& engine) {
     Hasher world, ui;
     const Screen& s = engine.screen();
@@ -103,8 +77,8 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
         const GameObject* o = sp.get();
         bool isWidget = false;
         for (const auto& c : o->components()) {
-            Kind k = KindOf(c.get());
-            if (k >= Kind::Text) {
+            Kind k = kinds.Of(c.get());
+            if (ComponentKinds::IsWidget(k)) {
                 isWidget = true;
                 break;
             }
@@ -128,7 +102,7 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
         h.V3(o->localScale, 1e5f);
         for (const auto& cp : o->components()) {
             const Component* c = cp.get();
-            Kind k = KindOf(c);
+            Kind k = kinds.Of(c);
             if (k == Kind::Other) continue;
             h.Ptr(c);
             h.U64(c->enabled);

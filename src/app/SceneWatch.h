@@ -6,8 +6,9 @@
 // so a camera that settles by a last float bit does not keep the board redrawing.
 #include <cstddef>
 #include <cstdint>
-#include <typeinfo>
 #include <vector>
+
+#include "app/ComponentKinds.h"
 
 namespace lexi {
 
@@ -32,18 +33,10 @@ public:
     // Extra interface state drawn by the host (the ad placements).
     void SetExtraUi(uint64_t v) { extraUi = v; }
 
-    enum class Kind : uint8_t { Other, Mesh, Sprite, Camera, Effect, Text, Image, Button, Field, Scrollbar, ScrollView, Widget };
+    using Kind = ComponentKinds::Kind;
 
 private:
-    Kind KindOf(const Component* c);
-
-    struct TypeKind {
-        const std::type_info* type;
-        Kind kind;
-    };
-    static constexpr size_t kTypeSlots = 128;
-    TypeKind types[kTypeSlots] = {};
-    size_t typeCount = 0;
+    ComponentKinds kinds;
     struct WidgetState {
         const GameObject* object;
         uint64_t content;

@@ -1,8 +1,9 @@
 #pragma once
 // Draws ImGui's draw lists on the CPU into 0xRRGGBB pixels (rows from the top), the way the GL
 // path draws them: vertex colour times the atlas coverage, blended over what is there. It makes
-// the window's first frame, shown before the GL driver has started, so it knows only the font
-// atlas: commands on any other texture are left out and counted.
+// the window's first frame, shown before the GL driver has started, and the clock's ticks on a
+// still screen; it knows only the font atlas: commands on any other texture are left out and
+// counted.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,12 +22,20 @@ public:
     // A frame filled with one colour (0xRRGGBB).
     SoftFrame(int width, int height, uint32_t fill)
         : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
+    // A part of the window (its top-left at originX, originY in window pixels) that already
+    // holds pixels (width x height of them).
+    SoftFrame(int width, int height, std::vector<uint32_t> pixels, int originX, int originY)
+        : w(width), h(height), ox(originX), oy(originY), px(std::move(pixels)) {
+        px.resize(static_cast<size_t>(width) * height);
+    }
 
     // atlasId is the texture id the draw commands give the font atlas.
     void Draw(const ImDrawData& data, const CoverageImage& atlas, void* atlasId);
 
     int width() const { return w; }
     int height() const { return h; }
+    int originX() const { return ox; }
+    int originY() const { return oy; }
     const std::vector<uint32_t>& pixels() const { return px; }
     // Commands left out because they sample another texture (a picture not made yet).
     int skipped() const { return skippedCommands; }
@@ -40,6 +49,7 @@ private:
     void Blend(uint32_t& dst, float r, float g, float b, float a) const;
 
     int w, h;
+    int ox = 0, oy = 0;
     std::vector<uint32_t> px;
     int skippedCommands = 0;
 };

@@ -91,6 +91,59 @@ bool UiRenderer::DrawOnCpu(Engine& engine, SoftFrame& frame) {
     return cpuMissing == 0 && frame.skipped() == 0;
 }
 
+bool UiRenderer::DrawPartOnCpu(Engine& engine, int width, int height, double time, SoftFrame& frame) {
+    if (atlas.Dirty() || atlas.UploadPending() || !atlas.Texture()) return false;
+    const Rect region{static_cast<float>(frame.originX()), static_cast<float>(frame.originY()),
+                      static_cast<float>(frame.width()), static_cast<float>(frame.height())};
+    cpuPass = true;
+    cpuMissing = 0;
+    BuildFrame(engine, width, height, time, &region, false);
+    cpuPass = false;
+    if (cpuMissing > 0 || atlas.UploadPending()) return false;
+    ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+    const int aw = fonts->TexWidth, ah = fonts->TexHeight;
+    if (aw <= 0 || ah <= 0) return false;
+    if (readVersion != atlas.Version() || readTexels.size() != static_cast<size_t>(aw) * ah) {
+        readTexels = decltype(readTexels)(static_cast<size_t>(aw) * ah);
+        readRects.clear();
+        readVersion = atlas.Version();
+    }
+    // Every triangle on the atlas samples a box of texels (a glyph, the white texel); those
+    // not read yet are read now, with a texel of margin for the bilinear reads.
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        const ImDrawList* list = data->CmdLists[n];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+            if (cmd.GetTexID() != fonts->TexID) return false;  // a picture after all
+            for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+                float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
+                for (int k = 0; k < 3; ++k) {
+                    const ImDrawVert& d = list->VtxBuffer[static_cast<int>(
+                        cmd.VtxOffset + list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i) + k])];
+                    u0 = std::min(u0, d.uv.x * aw);
+                    u1 = std::max(u1, d.uv.x * aw);
+                    v0 = std::min(v0, d.uv.y * ah);
+                    v1 = std::max(v1, d.uv.y * ah);
+                }
+                const Rect need{std::floor(u0) - 2, std::floor(v0) - 2, std::ceil(u1) - std::floor(u0) + 4,
+                                std::ceil(v1) - std::floor(v0) + 4};
+                bool have = false;
+                for (const Rect& r : readRects)
+                    have = have || (need.x >= r.x && need.y >= r.y && need.x + need.w <= r.x + r.w &&
+                                    need.y + need.h <= r.y + r.h);
+                if (have) continue;
+                if (!atlas.ReadTexels(static_cast<int>(need.x), static_cast<int>(need.y), static_cast<int>(need.w),
+                                      static_cast<int>(need.h), readTexels.data()))
+                    return false;
+                readRects.push_back(need);
+            }
+        }
+    }
+    frame.Draw(*data, {readTexels.data(), aw, ah}, fonts->TexID);
+    return frame.skipped() == 0;
+}
+
 void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, const Rect* region, bool gpu) {
     now = time;
     nextChange = 1e300;
@@ -127,16 +180,27 @@ void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, 
 }
 
 void UiRenderer::Visit(GameObject* obj, Pass pass) {
+    using Kind = ComponentKinds::Kind;
     if (!obj->activeSelf() || obj->destroyed()) return;
-    const Button* button = obj->GetComponent<Button>();
+    const Button* button = nullptr;
+    bool hasImage = false;
+    for (auto& c : obj->components()) {
+        Kind k = kinds.Of(c.get());
+        if (k == Kind::Button && !button) button = static_cast<const Button*>(c.get());
+        hasImage = hasImage || k == Kind::Image;
+    }
     ScrollView* scroll = nullptr;
     for (auto& c : obj->components()) {
-        if (!c->enabled && !dynamic_cast<Scrollbar*>(c.get())) continue;
         Component* comp = c.get();
-        if (auto* t = dynamic_cast<Text*>(comp)) {
+        const Kind k = kinds.Of(comp);
+        if (!ComponentKinds::IsWidget(k)) continue;  // the 3D scene's renderers and colliders
+        if (!c->enabled && k != Kind::Scrollbar) continue;
+        if (k == Kind::Text) {
+            auto* t = static_cast<Text*>(comp);
             if (pass.collect) WantText(t->text, t->fontSize, t->bold);
             else DrawText(*t, pass);
-        } else if (auto* f = dynamic_cast<InputField*>(comp)) {
+        } else if (k == Kind::Field) {
+            auto* f = static_cast<InputField*>(comp);
             if (pass.collect) {
                 WantText(f->text, f->fontSize, false);
                 WantText(f->placeholder, f->fontSize, false);
@@ -145,14 +209,14 @@ void UiRenderer::Visit(GameObject* obj, Pass pass) {
             }
         } else if (pass.collect) {
             continue;
-        } else if (auto* im = dynamic_cast<Image*>(comp)) {
-            DrawImage(*im, pass, button);
-        } else if (auto* b = dynamic_cast<Button*>(comp)) {
-            if (!obj->GetComponent<Image>()) DrawButton(*b, pass);
-        } else if (auto* sb = dynamic_cast<Scrollbar*>(comp)) {
-            DrawScrollbar(*sb, pass);
-        } else if (auto* sv = dynamic_cast<ScrollView*>(comp)) {
-            scroll = sv;
+        } else if (k == Kind::Image) {
+            DrawImage(*static_cast<Image*>(comp), pass, button);
+        } else if (k == Kind::Button) {
+            if (!hasImage) DrawButton(*static_cast<Button*>(comp), pass);
+        } else if (k == Kind::Scrollbar) {
+            DrawScrollbar(*static_cast<Scrollbar*>(comp), pass);
+        } else if (k == Kind::ScrollView) {
+            scroll = static_cast<ScrollView*>(comp);
         }
     }
     if (button && !button->interactable) pass.alpha *= kDisabledAlpha;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/ComponentKinds.h"
 #include "app/Fonts.h"
 #include "app/ImGuiGl.h"
 #include "app/SoftRaster.h"
 #include "app/Textures.h"
 #include "platform/AdClient.h"
 #include "platform/Ui.h"
+#include "platform/ZeroPages.h"
 
 struct ImDrawList;
 struct ImGuiContext;
@@ -47,6 +49,11 @@ public:
     // Draws the interface on the CPU, without GL (the window's first frame); false when
     // something on screen needs a picture, which only the GL path can show.
     bool DrawOnCpu(Engine& engine, SoftFrame& frame);
+    // Draws what lies inside the frame's part of a window (width x height pixels) on the CPU,
+    // over what the frame holds: a clock's tick over the still picture, which then costs the
+    // GL driver nothing. The atlas texels it needs are read from the texture once and kept.
+    // False when the part shows a picture or the atlas has to change: the GL path draws it.
+    bool DrawPartOnCpu(Engine& engine, int width, int height, double now, SoftFrame& frame);
 
     // The next time (seconds) at which the interface changes by itself (a caret blink), or a
     // huge value when it only changes with the scene.
@@ -82,6 +89,7 @@ private:
     void LayOut(ImFont* font, float size, const std::string& text, float maxWidth, std::vector<Line>& out) const;
 
     TextureCache& textures;
+    ComponentKinds kinds;
     FontAtlas atlas;
     ImGuiGl backend;
     ImGuiContext* context = nullptr;
@@ -92,6 +100,11 @@ private:
     std::vector<Line> lines;
     bool cpuPass = false;
     int cpuMissing = 0;
+    // Atlas texels read back for CPU parts: a buffer of the atlas's size on zero pages, of
+    // which only the rectangles read (listed) are ever resident; good for one atlas version.
+    std::vector<uint8_t, ZeroPageAllocator<uint8_t>> readTexels;
+    std::vector<Rect> readRects;
+    int readVersion = -1;
 };
 
 }  // namespace lexi

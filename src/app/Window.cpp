@@ -33,8 +33,10 @@ constexpr double kStep = 1.0 / 60.0;
 // After a long pause (a dragged window, a font bake) the game catches up at most this many
 // steps and lets the rest of the time go: it never changes dt.
 constexpr int kMaxCatchUp = 12;
-// When nothing on screen changed for kQuietSteps steps, steps run kIdleBatch at a time.
-constexpr int kQuietSteps = 30, kIdleBatch = 10;
+// When nothing on screen changed for kQuietSteps steps, the host sleeps until the next change
+// the game expects, at most kLongestSleep, and runs the steps due then together.
+constexpr int kQuietSteps = 30;
+constexpr double kLongestSleep = 1.0;
 constexpr Color kSplashBackground{0.98f, 0.95f, 0.88f, 1};
 constexpr const char* kWordLists[] = {"LevelTab/GameLevelCEDef", "LevelTab/GameLevelCMDef", "LevelTab/GameLevelCHDef",
                                       "LevelTab/GameLevelCLDef"};
@@ -269,6 +271,14 @@ int WindowHost::Run() {
          }},
     };
     if (!scriptPath.empty() && !script.Open(scriptPath)) return 2;
+    wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent == static_cast<Uint32>(-1)) wakeEvent = 0;
+    if (wakeEvent != 0)
+        script.WakeOnInput([type = wakeEvent] {
+            SDL_Event ev{};
+            ev.type = type;
+            SDL_PushEvent(&ev);
+        });
 
     nextStep = sceneBegan;
     SDL_Event ev;
@@ -282,7 +292,9 @@ int WindowHost::Run() {
         double now = Now();
         int steps = 0;
         Engine& engine = game->engine();
-        while (nextStep <= now && steps < kMaxCatchUp) {
+        // The steps a quiet sleep left to run together are all run; a stall of the host's own
+        // (a dragged window) is caught up only so far.
+        while (nextStep <= now && steps < kMaxCatchUp + sleptSteps) {
             pendingInput.DeliverUntil(nextStep, [this](const SDL_Event& e) {
                 input->Handle(e, pixelsPerPoint, widthPx, heightPx);
             });
@@ -292,6 +304,7 @@ int WindowHost::Run() {
             if (engine.QuitRequested()) running = false;
         }
         if (nextStep <= now) nextStep = now + kStep;
+        sleptSteps = 0;
         if (!running) break;
         bool refine = false;
         if (steps > 0) {
@@ -338,14 +351,23 @@ int WindowHost::Run() {
             trimAt = 0;
         }
 
-        // A pipe is read once a step (commands wait at most a step); only start-up work and a
-        // script file with lines left keep the loop from sleeping.
-        bool busy = stagesDone < stages.size() ||
+        // Only start-up work and a script with lines left keep the loop from sleeping; a pipe's
+        // lines wake it.
+        bool busy = stagesDone < stages.size() || scriptBacklog ||
                     (script.IsOpen() && !script.IsPipe() && !script.Ended() && Now() >= scriptSleepUntil);
-        // A screen that has not changed for half a second wakes every few steps and runs them
-        // together: the same steps with the same dt, less waking. Input still wakes it at once.
-        double due = quietSteps >= kQuietSteps ? nextStep + (kIdleBatch - 1) * kStep : nextStep;
+        // A screen that has not changed for half a second sleeps until the step in which the
+        // game expects its next change (the clock's next second, a timer's end), at most a
+        // second, and then runs the steps due together: the same steps with the same dt, less
+        // waking. Input wakes it at once.
+        double due = nextStep;
+        if (quietSteps >= kQuietSteps) {
+            const double ahead = std::min(engine.NextWake(), kLongestSleep);
+            const long long batch = std::max(1LL, static_cast<long long>(std::ceil(ahead / kStep - 1e-6)));
+            due = nextStep + static_cast<double>(batch - 1) * kStep;
+            sleptSteps = static_cast<int>(batch);
+        }
         due = std::min(due, ui->NextChangeTime());
+        if (scriptSleepUntil > Now()) due = std::min(due, scriptSleepUntil);
         double wait = busy ? 0.0 : due - Now();
         if (wait > 0) {
             int ms = static_cast<int>(std::ceil(wait * 1000.0));
@@ -377,6 +399,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
         running = false;
         return;
     }
+    if (wakeEvent != 0 && e.type == wakeEvent) return;  // a script's lines: read in the loop
     if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -417,7 +440,8 @@ void WindowHost::RunScript() {
     if (!script.IsOpen() || Now() < scriptSleepUntil || stagesDone < stages.size()) return;
     std::string raw;
     int executed = 0;
-    for (int lines = 0; running && lines < 500 && Now() >= scriptSleepUntil && script.Next(raw); ++lines) {
+    int lines = 0;
+    for (; running && lines < 500 && Now() >= scriptSleepUntil && script.Next(raw); ++lines) {
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         bool handled = false;
@@ -430,6 +454,7 @@ void WindowHost::RunScript() {
         if (driver->quitRequested() || game->engine().QuitRequested()) running = false;
         SDL_PumpEvents();
     }
+    scriptBacklog = lines >= 500;  // more may be waiting: read on without sleeping
     if (executed > 0) {
         // The commands moved the game on; show it, and let the live clock start from now.
         worldDirty = uiDirty = uiFull = true;
@@ -602,6 +627,27 @@ void WindowHost::AddDirty(const Rect& raw) {
     dirtyRect = {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool WindowHost::DrawPartOnCpu(const Rect& region) {
+    const int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, widthPx);
+    const int y0 = std::clamp(static_cast<int>(std::floor(region.y)), 0, heightPx);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(region.x + region.w)), 0, widthPx);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(region.y + region.h)), 0, heightPx);
+    const int w = x1 - x0, h = y1 - y0;
+    // Small parts only (a clock, a counter): a long line of new characters would read much of
+    // the atlas back for one frame.
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h * 32 > static_cast<long long>(widthPx) * heightPx) return false;
+    // The still picture under the part, read once while it stands.
+    const int rect[4] = {x0, y0, w, h};
+    if (partStillVersion != renderer->StillVersion() || !std::equal(rect, rect + 4, partStillRect)) {
+        partStillVersion = -1;
+        if (!renderer->ReadStill(x0, y0, w, h, partStill)) return false;
+        partStillVersion = renderer->StillVersion();
+        std::copy(rect, rect + 4, partStillRect);
+    }
+    SoftFrame frame(w, h, partStill, x0, y0);
+    return ui->DrawPartOnCpu(game->engine(), widthPx, heightPx, Now(), frame) && PutPartOnWindow(window, frame);
+}
+
 void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk) {
     Engine& engine = game->engine();
     double now = Now();
@@ -610,6 +656,17 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
     bool part = !worldDirty && !uiFull && haveDirtyRect && screenshotPath.empty() && renderer->Ready() &&
                 renderer->StillComplete() && presenter.CanPresentPart();
     Rect region = dirtyRect;
+    // A clock's tick over a finished still picture is drawn on the CPU and put on the window
+    // as it is: no GL frame, no rasteriser threads woken, for the one change a still board makes.
+    if (part && DrawPartOnCpu(region)) {
+        if (Tracing())
+            LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
+                    " ms: part on the CPU");
+        ++partialFrames;
+        ++framesDrawn;
+        worldDirty = uiDirty = uiFull = haveDirtyRect = false;
+        return;
+    }
     if (Tracing())
         LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
                 " ms: " +

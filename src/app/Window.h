@@ -49,6 +49,9 @@ private:
     bool Screenshot(const std::string& file);
     void PrepareNext();
     void DrawFrame(const std::string& screenshotPath = {}, bool* screenshotOk = nullptr);
+    // A part of the interface over the finished still picture, drawn on the CPU; false when
+    // it cannot be (then GL draws it).
+    bool DrawPartOnCpu(const Rect& region);
     void NoteUiChange(const SceneWatch::Change& ch);
     void AddDirty(const Rect& r);
     double Now() const;
@@ -91,8 +94,14 @@ private:
     bool uiFull = true;
     bool haveDirtyRect = false;
     Rect dirtyRect;
+    std::vector<uint32_t> partStill;  // the still picture under the last part drawn on the CPU
+    long long partStillVersion = -1;
+    int partStillRect[4] = {};
     long long partialFrames = 0;
     int quietSteps = 0;
+    int sleptSteps = 0;  // steps a quiet sleep left to run together
+    Uint32 wakeEvent = 0;  // posted when a script pipe has lines
+    bool scriptBacklog = false;
     bool textInputOn = false;
     bool menuLogged = false;
     bool firstFrameLogged = false;
