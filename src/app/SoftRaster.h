@@ -15,6 +15,10 @@ namespace lexi {
 struct CoverageImage {
     const uint8_t* pixels = nullptr;  // one byte a texel
     int width = 0, height = 0;
+    // With its next mip level (half the size, each texel the rounded mean of four, as it was
+    // uploaded) the image is sampled as GL samples a mipmapped texture: a triangle that shrinks
+    // it blends the two levels. Shrunk to less than half, the triangle is left out and counted.
+    const uint8_t* halfLevel = nullptr;
 };
 
 class SoftFrame {
@@ -46,6 +50,8 @@ private:
         float c[4];  // 0..1
     };
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const CoverageImage& atlas, int clip[4]);
+    // How far the texture is shrunk on the triangle, as GL's level of detail (0: texel for pixel).
+    static float DetailLevel(const Vertex& a, const Vertex& b, const Vertex& c, const CoverageImage& atlas);
     void Blend(uint32_t& dst, float r, float g, float b, float a) const;
 
     int w, h;

@@ -103,13 +103,15 @@ bool UiRenderer::DrawPartOnCpu(Engine& engine, int width, int height, double tim
     ImFontAtlas* fonts = ImGui::GetIO().Fonts;
     const int aw = fonts->TexWidth, ah = fonts->TexHeight;
     if (aw <= 0 || ah <= 0) return false;
+    const int hw = aw > 1 ? aw / 2 : 1, hh = ah > 1 ? ah / 2 : 1;
     if (readVersion != atlas.Version() || readTexels.size() != static_cast<size_t>(aw) * ah) {
         readTexels = decltype(readTexels)(static_cast<size_t>(aw) * ah);
+        readHalf = decltype(readHalf)(static_cast<size_t>(hw) * hh);
         readRects.clear();
         readVersion = atlas.Version();
     }
     // Every triangle on the atlas samples a box of texels (a glyph, the white texel); those
-    // not read yet are read now, with a texel of margin for the bilinear reads.
+    // not read yet are read now, with a margin for the reads around them.
     const ImDrawData* data = ImGui::GetDrawData();
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
@@ -126,21 +128,28 @@ bool UiRenderer::DrawPartOnCpu(Engine& engine, int width, int height, double tim
                     v0 = std::min(v0, d.uv.y * ah);
                     v1 = std::max(v1, d.uv.y * ah);
                 }
-                const Rect need{std::floor(u0) - 2, std::floor(v0) - 2, std::ceil(u1) - std::floor(u0) + 4,
-                                std::ceil(v1) - std::floor(v0) + 4};
+                // Room for the bilinear reads of the next two mip levels, worked out from these.
+                const Rect need{std::floor(u0) - 8, std::floor(v0) - 8, std::ceil(u1) - std::floor(u0) + 16,
+                                std::ceil(v1) - std::floor(v0) + 16};
                 bool have = false;
                 for (const Rect& r : readRects)
                     have = have || (need.x >= r.x && need.y >= r.y && need.x + need.w <= r.x + r.w &&
                                     need.y + need.h <= r.y + r.h);
                 if (have) continue;
-                if (!atlas.ReadTexels(static_cast<int>(need.x), static_cast<int>(need.y), static_cast<int>(need.w),
-                                      static_cast<int>(need.h), readTexels.data()))
-                    return false;
+                const int rx = std::max(0, static_cast<int>(need.x)), ry = std::max(0, static_cast<int>(need.y));
+                const int rx1 = std::min(aw, static_cast<int>(need.x + need.w)), ry1 = std::min(ah, static_cast<int>(need.y + need.h));
+                if (!atlas.ReadTexels(rx, ry, rx1 - rx, ry1 - ry, readTexels.data())) return false;
                 readRects.push_back(need);
+                // The next level where its four texels were read, as the upload made it.
+                auto t = [&](int x, int y) { return readTexels[static_cast<size_t>(y) * aw + x]; };
+                for (int j = (ry + 1) / 2; j * 2 + 1 < ry1 && j < hh; ++j)
+                    for (int i = (rx + 1) / 2; i * 2 + 1 < rx1 && i < hw; ++i)
+                        readHalf[static_cast<size_t>(j) * hw + i] = static_cast<uint8_t>(
+                            (t(i * 2, j * 2) + t(i * 2 + 1, j * 2) + t(i * 2, j * 2 + 1) + t(i * 2 + 1, j * 2 + 1) + 2) / 4);
             }
         }
     }
-    frame.Draw(*data, {readTexels.data(), aw, ah}, fonts->TexID);
+    frame.Draw(*data, {readTexels.data(), aw, ah, readHalf.data()}, fonts->TexID);
     return frame.skipped() == 0;
 }
 

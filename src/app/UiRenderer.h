@@ -102,7 +102,7 @@ private:
     int cpuMissing = 0;
     // Atlas texels read back for CPU parts: a buffer of the atlas's size on zero pages, of
     // which only the rectangles read (listed) are ever resident; good for one atlas version.
-    std::vector<uint8_t, ZeroPageAllocator<uint8_t>> readTexels;
+    std::vector<uint8_t, ZeroPageAllocator<uint8_t>> readTexels, readHalf;  // the atlas and its next level
     std::vector<Rect> readRects;
     int readVersion = -1;
 };

@@ -554,6 +554,7 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
         j.BeginObject()
             .Key("frames").Int(framesDrawn)
             .Key("partial_frames").Int(partialFrames)
+            .Key("cpu_parts").Int(cpuParts)
             .Key("steps").Int(game->engine().frame())
             .Key("objects").Int(static_cast<long long>(game->engine().objects().size()))
             .Key("texture_bytes").Int(static_cast<long long>(textures->Bytes()))
@@ -640,12 +641,31 @@ bool WindowHost::DrawPartOnCpu(const Rect& region) {
     const int rect[4] = {x0, y0, w, h};
     if (partStillVersion != renderer->StillVersion() || !std::equal(rect, rect + 4, partStillRect)) {
         partStillVersion = -1;
+        partShown.clear();
         if (!renderer->ReadStill(x0, y0, w, h, partStill)) return false;
         partStillVersion = renderer->StillVersion();
         std::copy(rect, rect + 4, partStillRect);
     }
     SoftFrame frame(w, h, partStill, x0, y0);
-    return ui->DrawPartOnCpu(game->engine(), widthPx, heightPx, Now(), frame) && PutPartOnWindow(window, frame);
+    if (!ui->DrawPartOnCpu(game->engine(), widthPx, heightPx, Now(), frame)) return false;
+    // Only the pixels that differ from the last part put there travel (a clock's last digit).
+    int bx0 = 0, by0 = 0, bx1 = w, by1 = h;
+    if (partShown.size() == frame.pixels().size() && partShownVersion == partStillVersion) {
+        bx0 = w, by0 = h, bx1 = 0, by1 = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                if (partShown[i] == frame.pixels()[i]) continue;
+                bx0 = std::min(bx0, x);
+                by0 = std::min(by0, y);
+                bx1 = std::max(bx1, x + 1);
+                by1 = std::max(by1, y + 1);
+            }
+    }
+    if (!PutPartOnWindow(window, frame, bx0, by0, std::max(0, bx1 - bx0), std::max(0, by1 - by0))) return false;
+    partShown = frame.pixels();
+    partShownVersion = partStillVersion;
+    return true;
 }
 
 void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk) {
@@ -663,10 +683,12 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
             LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
                     " ms: part on the CPU");
         ++partialFrames;
+        ++cpuParts;
         ++framesDrawn;
         worldDirty = uiDirty = uiFull = haveDirtyRect = false;
         return;
     }
+    partShown.clear();  // GL draws over whatever the CPU put on the window
     if (Tracing())
         LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
                 " ms: " +

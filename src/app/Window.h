@@ -97,7 +97,10 @@ private:
     std::vector<uint32_t> partStill;  // the still picture under the last part drawn on the CPU
     long long partStillVersion = -1;
     int partStillRect[4] = {};
+    std::vector<uint32_t> partShown;  // what the last part put on the window (empty after GL drew)
+    long long partShownVersion = -1;
     long long partialFrames = 0;
+    long long cpuParts = 0;  // of which drawn on the CPU
     int quietSteps = 0;
     int sleptSteps = 0;  // steps a quiet sleep left to run together
     Uint32 wakeEvent = 0;  // posted when a script pipe has lines

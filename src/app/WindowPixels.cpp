@@ -108,7 +108,7 @@ bool PutOnWindow(SDL_Window* window, const SoftFrame& frame) {
 #endif
 }
 
-bool PutPartOnWindow(SDL_Window* window, const SoftFrame& frame) {
+bool PutPartOnWindow(SDL_Window* window, const SoftFrame& frame, int x, int y, int w, int h) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     // Asked once a second on a still screen: the window's layout is asked of the server once
     // (a round trip), the part is clipped by the server.
@@ -119,18 +119,28 @@ bool PutPartOnWindow(SDL_Window* window, const SoftFrame& frame) {
         known = window;
         usable = Target(window, t);
     }
-    const int w = frame.width(), h = frame.height();
-    if (!usable || w <= 0 || h <= 0) return false;
-    std::vector<uint32_t> out(frame.pixels().size());
-    for (size_t i = 0; i < out.size(); ++i) out[i] = t.Native(frame.pixels()[i]);
+    x = std::clamp(x, 0, frame.width());
+    y = std::clamp(y, 0, frame.height());
+    w = std::clamp(w, 0, frame.width() - x);
+    h = std::clamp(h, 0, frame.height() - y);
+    if (!usable) return false;
+    if (w == 0 || h == 0) return true;
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    for (int row = 0; row < h; ++row)
+        for (int i = 0; i < w; ++i)
+            out[static_cast<size_t>(row) * w + i] = t.Native(frame.pixels()[static_cast<size_t>(y + row) * frame.width() + x + i]);
     GC gc = XCreateGC(t.display, t.window, 0, nullptr);
-    const bool ok = Put(t, gc, out, frame.originX(), frame.originY(), w, h);
+    const bool ok = Put(t, gc, out, frame.originX() + x, frame.originY() + y, w, h);
     XFreeGC(t.display, gc);
     XFlush(t.display);
     return ok;
 #else
     (void)window;
     (void)frame;
+    (void)x;
+    (void)y;
+    (void)w;
+    (void)h;
     return false;
 #endif
 }
