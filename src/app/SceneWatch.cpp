@@ -75,13 +75,12 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
     widgets.clear();
     for (const auto& sp : engine.objects()) {
         const GameObject* o = sp.get();
+        // Each component's kind, found once for both passes over them.
+        objectKinds.clear();
         bool isWidget = false;
         for (const auto& c : o->components()) {
-            Kind k = kinds.Of(c.get());
-            if (ComponentKinds::IsWidget(k)) {
-                isWidget = true;
-                break;
-            }
+            objectKinds.push_back(kinds.Of(c.get()));
+            isWidget = isWidget || ComponentKinds::IsWidget(objectKinds.back());
         }
         // Active flags and the tree shape matter to both layers.
         for (Hasher* h : {&world, &ui}) {
@@ -100,9 +99,9 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
         h.Real(o->localRotation.y, 1e5f);
         h.Real(o->localRotation.z, 1e5f);
         h.V3(o->localScale, 1e5f);
-        for (const auto& cp : o->components()) {
-            const Component* c = cp.get();
-            Kind k = kinds.Of(c);
+        for (size_t ci = 0; ci < o->components().size(); ++ci) {
+            const Component* c = o->components()[ci].get();
+            const Kind k = objectKinds[ci];
             if (k == Kind::Other) continue;
             h.Ptr(c);
             h.U64(c->enabled);

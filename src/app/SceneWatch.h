@@ -37,6 +37,7 @@ public:
 
 private:
     ComponentKinds kinds;
+    std::vector<Kind> objectKinds;  // of the object being folded in, kept to reuse its memory
     struct WidgetState {
         const GameObject* object;
         uint64_t content;

@@ -170,11 +170,21 @@ void SoftFrame::Triangle(const Vertex& a, const Vertex& b0, const Vertex& c0, co
             std::fill(row + l, row + r + 1, solid);
             continue;
         }
-        for (int x = l; x <= r; ++x) {
-            if (flat) {
-                Blend(row[x], a.c[0], a.c[1], a.c[2], flatAlpha);
-                continue;
+        if (flat) {
+            // One colour over the span: the source's share of each channel is worked out once.
+            const float k = 1.0f - std::min(flatAlpha, 1.0f);
+            const float sr = std::clamp(a.c[0], 0.0f, 1.0f) * (1.0f - k) * 255.0f + 0.5f;
+            const float sg = std::clamp(a.c[1], 0.0f, 1.0f) * (1.0f - k) * 255.0f + 0.5f;
+            const float sb = std::clamp(a.c[2], 0.0f, 1.0f) * (1.0f - k) * 255.0f + 0.5f;
+            for (int x = l; x <= r; ++x) {
+                const uint32_t d = row[x];
+                row[x] = static_cast<uint32_t>(sr + static_cast<float>(d >> 16 & 0xFF) * k) << 16 |
+                         static_cast<uint32_t>(sg + static_cast<float>(d >> 8 & 0xFF) * k) << 8 |
+                         static_cast<uint32_t>(sb + static_cast<float>(d & 0xFF) * k);
             }
+            continue;
+        }
+        for (int x = l; x <= r; ++x) {
             inside(x + 0.5f, py, ea, eb, ec);
             float la = ea / area, lb = eb / area, lc = ec / area;
             float col[4];
