@@ -447,6 +447,19 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
         j.BeginObject().Key("ok").Bool(true).Key("sleep").Num(s).EndObject();
         return j.str();
     }
+    if (args[0] == "grab") {
+        // What the window shows now, drawn whole or in parts, without drawing it again: the
+        // check that a screen drawn in parts equals the same screen drawn whole.
+        handled = true;
+        std::string path = args.size() > 1 ? args[1] : "";
+        if (!screenshotDir.empty() && !path.empty() && path[0] != '/') path = screenshotDir + "/" + path;
+        std::vector<unsigned char> shown;
+        bool ok = !path.empty() && ReadFromWindow(window, widthPx, heightPx, shown) &&
+                  WritePng(path, widthPx, heightPx, shown);
+        if (ok) j.BeginObject().Key("ok").Bool(true).Key("partialFrames").Num(static_cast<double>(partialFrames)).EndObject();
+        else j.BeginObject().Key("error").Str("grab FILE: cannot write " + path).EndObject();
+        return j.str();
+    }
     if (args[0] == "frametime") {
         // Draws the current scene N times in full (3D layer and interface), each to the screen,
         // and reports the wall time per frame: the renderer's cost, for the benchmarks.
@@ -601,7 +614,12 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
     // redraw and show just that part.
     bool part = !worldDirty && !uiFull && haveDirtyRect && screenshotPath.empty() && renderer->Ready() &&
                 renderer->StillComplete() && presenter.CanPresentPart();
-    Rect region = dirtyRect;
+    // Whole pixels, so the still picture put back, the interface drawn over it and the part
+    // shown cover exactly the same pixels (a fraction rounded two ways left a seam).
+    const float rx0 = std::max(0.0f, std::floor(dirtyRect.x)), ry0 = std::max(0.0f, std::floor(dirtyRect.y));
+    const float rx1 = std::min(static_cast<float>(widthPx), std::ceil(dirtyRect.x + dirtyRect.w));
+    const float ry1 = std::min(static_cast<float>(heightPx), std::ceil(dirtyRect.y + dirtyRect.h));
+    Rect region{rx0, ry0, std::max(0.0f, rx1 - rx0), std::max(0.0f, ry1 - ry0)};
     if (Tracing())
         LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
                 " ms: " +

@@ -4,11 +4,17 @@
 // to be ready to draw). X11 only; elsewhere the first frame waits for GL.
 #include <SDL.h>
 
+#include <vector>
+
 #include "app/SoftRaster.h"
 
 namespace lexi {
 
 // False (nothing shown) when the window is not an X11 one or its pixel format is unusual.
 bool PutOnWindow(SDL_Window* window, const SoftFrame& frame);
+
+// What the X server shows in the window now, as RGBA rows from the top; false where it cannot
+// be read (not X11, an unusual pixel format).
+bool ReadFromWindow(SDL_Window* window, int width, int height, std::vector<unsigned char>& rgba);
 
 }  // namespace lexi

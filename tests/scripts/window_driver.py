@@ -6,6 +6,7 @@
   window_driver.py speech BINARY OUTDIR   a board's word said as its line appears and on a click, heard by the device
   window_driver.py shots BINARY OUTDIR    the README's pictures: menu, lessons, a long word, a match, the test, a passed set
   window_driver.py tour BINARY OUTDIR WxH LANG   every screen a player meets, at one size and language
+  window_driver.py seams BINARY OUTDIR   a screen redrawn in parts (the clock, a field's caret) equals it drawn whole
 
 The game reads driver commands from a named pipe (--script PIPE) and keeps running live between
 them, so the test can ask for positions and state while the window plays on its own.
@@ -564,9 +565,61 @@ def speech(binary, out):
     print("ok speech: %r, %d ms, peak %.2f after the click" % (word, game.spoken[0]["ms"], peak))
 
 
+def same_as_whole(game, out, name, tries=4):
+    """The window as shown after partial redraws against the same screen drawn whole; a tick of
+    the clock or the caret between the two reads is retried, a seam is there every time."""
+    worst = None
+    for attempt in range(tries):
+        time.sleep(1.3)  # real time: the clock ticks, the caret blinks, each redrawn in its part
+        shown, whole = [os.path.join(out, "%s-%s-%d.png" % (name, k, attempt)) for k in ("shown", "whole")]
+        parts = game.cmd("grab " + shown)["partialFrames"]
+        game.cmd("screenshot " + whole)
+        _, _, cha, a = read_png(shown)
+        _, _, chb, b = read_png(whole)
+        diff = sum(1 for ra, rb in zip(a, b) for i in range(0, len(ra) // cha * cha, cha)
+                   if max(abs(ra[i + k] - rb[i // cha * chb + k]) for k in range(3)) > 2)
+        if diff == 0:
+            print("ok %s: shown after %d partial frames = drawn whole" % (name, parts))
+            return
+        worst = diff if worst is None else min(worst, diff)
+    raise SystemExit("%s: the screen drawn in parts differs from it drawn whole in %d pixels" % (name, worst))
+
+
+def seams(binary, out):
+    os.makedirs(out, exist_ok=True)
+    game = Game(binary)
+    try:
+        game.cmd("wait 1")
+        game.cmd("click " + MENU + "MainMenu/PbStart")
+        game.cmd("wait 0.6")
+        game.cmd("click " + MENU + "SelMenu/FunMenu/PbLeson")
+        game.cmd("wait 0.6")
+        game.cmd("click " + MENU + "SelMenu/PbPlay")
+        game.cmd("wait 1")
+        game.cmd("click " + LESSON)
+        game.cmd("wait 0.3")
+        game.close_ads()
+        board_ready(game)
+        same_as_whole(game, out, "clock")
+        # The test's answer field with its caret, over the board's still picture.
+        for c in ("set MenuScript.ExamRunIndex 2", "set MakeCube.FinalFlag 1"):
+            game.cmd(c)
+        for _ in range(40):
+            if game.cmd("rect UiGroup/Canvas/ExamPanel/Exams0/InputField")["active"]:
+                break
+            game.cmd("wait 0.25")
+        game.cmd("click UiGroup/Canvas/ExamPanel/Exams0/InputField")
+        game.cmd("type abc")
+        same_as_whole(game, out, "field")
+    finally:
+        game.quit()
+
+
 if __name__ == "__main__":
     if len(sys.argv) >= 6 and sys.argv[1] == "tour":
         tour(*sys.argv[2:6])
+    elif len(sys.argv) >= 4 and sys.argv[1] == "seams":
+        seams(sys.argv[2], sys.argv[3])
     elif len(sys.argv) >= 4 and sys.argv[1] == "smoke":
         smoke(sys.argv[2], sys.argv[3])
     elif len(sys.argv) >= 3 and sys.argv[1] == "xdotool":
