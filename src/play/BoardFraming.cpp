@@ -15,7 +15,8 @@ float BoardFraming::TargetFieldOfView() const {
     auto* mc = b ? b->GetComponent<MakeCube>() : nullptr;
     auto* cam = gameObject()->GetComponent<Camera>();
     GameObject* pivot = gameObject()->parent();
-    if (!mc || !cam || !pivot || mc->MastStringMax <= 0) return 0;
+    if (!mc || !cam || !pivot || mc->model().MastStringMax() <= 0) return 0;
+    const BoardModel& model = mc->model();
 
     // The intro's zooms move the camera only a few units, so its distance now is close to where
     // it rests when play starts (the lens is fixed then).
@@ -27,12 +28,13 @@ float BoardFraming::TargetFieldOfView() const {
     float aspect = cam->Aspect();
 
     float needed = 0;
-    int letters = std::min<int>(mc->MastStringMax, static_cast<int>(mc->MjMastObjSecPos.size()));
+    int letters = std::min<int>(model.MastStringMax(), BoardModel::kLetterSlots);
     for (int s = 0; s < letters; ++s) {
-        Vec3 p = mc->MjMastObjSecPos[s];
-        float half = static_cast<float>(mc->MjMastObjSecMaxX[s] / 2);
-        float x0 = p.x - half - 0.5f, x1 = p.x + (mc->MjMastObjSecMaxX[s] - half) + 0.5f;
-        float y0 = p.y - 0.5f, y1 = p.y + std::max(1, mc->DefMaxY) - 1.5f;
+        const BoardLetter& letter = model.Letter(s);
+        Vec3 p = letter.MjMastObjSecPos;
+        float half = static_cast<float>(letter.MjMastObjSecMaxX / 2);
+        float x0 = p.x - half - 0.5f, x1 = p.x + (letter.MjMastObjSecMaxX - half) + 0.5f;
+        float y0 = p.y - 0.5f, y1 = p.y + std::max(1, model.DefMaxY()) - 1.5f;
         float z0 = p.z - 2.5f, z1 = p.z + 0.5f;
         for (int c = 0; c < 8; ++c) {
             Vec3 corner{c & 1 ? x1 : x0, c & 2 ? y1 : y0, c & 4 ? z1 : z0};
