@@ -108,7 +108,9 @@ TEST(BoardTaps, TheTapDecisionOnAHandMadeBoard) {
         EXPECT_EQ(out.code, step.code) << step.what;
         EXPECT_EQ(out.tapped.slot, slot) << step.what;
         EXPECT_EQ(rig.st.SeledCount, step.seledCount) << step.what;
-        if (out.kind == TapKind::Select) EXPECT_EQ(b.TouchLoc0(), (BoardCell{step.cell.x, step.cell.y, step.cell.z}));
+        if (out.kind == TapKind::Select) {
+            EXPECT_EQ(b.TouchLoc0(), (BoardCell{step.cell.x, step.cell.y, step.cell.z})) << step.what;
+        }
     }
     // What the match took.
     EXPECT_EQ(b.Tile(1, 2, 2).childCubeObjIdx, -1);

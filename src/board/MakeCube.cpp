@@ -159,4 +159,13 @@ GameObject* MakeCube::TileObject(int slot) const {
 
 GameObject* MakeCube::TileAt(int x, int y, int z) const { return TileObject(board->Tile(x, y, z).childCubeObjIdx); }
 
+GameObject* MakeCube::TileNamed(const std::string& name, TileRef* ref) const {
+    const std::optional<TileRef> t = board->GetTouchedIndexXY(name);
+    if (!t) return nullptr;
+    GameObject* tile = TileObject(t->slot);
+    if (!tile || tile->destroyed() || tile->name() != name) return nullptr;
+    if (ref) *ref = *t;
+    return tile;
+}
+
 }  // namespace lexi

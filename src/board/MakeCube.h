@@ -85,6 +85,9 @@ public:
     GameObject* TileObject(int slot) const;
     // The tile object standing in a cell, or null.
     GameObject* TileAt(int x, int y, int z) const;
+    // The live tile a name points at (read once, found by its slot, still carrying that
+    // name), or null; `ref` gets its slot and cell.
+    GameObject* TileNamed(const std::string& name, TileRef* ref = nullptr) const;
     MakeCubeStatics& Statics() const;
 
     // ---- Tiles and letters in the scene

@@ -8,22 +8,19 @@ namespace lexi {
 
 void MakeCube::SeledObject(const std::string& name) {
     MakeCubeStatics& st = Statics();
-    // The name is read once; its slot's tile must still be alive and carry it.
-    const std::optional<TileRef> ref = board->GetTouchedIndexXY(name);
-    if (!ref) return;
-    GameObject* hit = TileObject(ref->slot);
-    if (!hit || hit->destroyed() || hit->name() != name) return;
-    if (st.BusyTime > 0) return;
-    if (board->Tile(ref->cell).childCubeObjIdx != ref->slot) return;
+    TileRef ref;
+    GameObject* hit = TileNamed(name, &ref);
+    if (!hit || st.BusyTime > 0) return;
+    if (board->Tile(ref.cell).childCubeObjIdx != ref.slot) return;
     const Vec3 pos = hit->WorldPosition();
 
     SeledParentObj = hit->parent();
-    const int s = board->Tile(ref->cell).childCubeObjMast;
+    const int s = board->Tile(ref.cell).childCubeObjMast;
     if (GameObject* target = CamTarget.get())
         if (GameObject* sec = s >= 0 && s < kLetterSlots ? MjMastObjSec[static_cast<size_t>(s)].get() : nullptr)
             target->SetWorldPosition(sec->WorldPosition());
 
-    const TapOutcome tap = board->Tap(*ref, name);
+    const TapOutcome tap = board->Tap(ref, name);
     switch (tap.kind) {
         case TapKind::Ignore: return;
         case TapKind::SwitchLetter:

@@ -2,8 +2,8 @@
 // recorded pair, every letter's layout and every live tile.
 #include "board/MakeCube.h"
 #include "headless/Driver.h"
+#include "headless/DriverSections.h"
 #include "platform/Json.h"
-#include "scenes/SceneBuilders.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -78,6 +78,6 @@ void WriteBoard(Game& game, Json& j) {
 
 }  // namespace
 
-void RegisterBoardStateSection() { Driver::AddStateSection(WriteBoard); }
+void AddBoardSection(Driver& driver) { driver.AddStateSection(WriteBoard); }
 
 }  // namespace lexi
