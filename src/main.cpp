@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "art/ArtSheet.h"
 #include "headless/Driver.h"
 #include "platform/Log.h"
 #include "scenes/Game.h"

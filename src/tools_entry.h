@@ -9,8 +9,6 @@ namespace lexi {
 
 // Word-list checker; exit code 1 when anything was reported.
 int RunWordCheck(const std::vector<std::string>& args);
-// Writes every generated picture as PNG files under dir.
-int RunArtSheet(const std::string& dir);
 // The desktop window.
 int RunWindow(const GameOptions& options, const std::string& script, const std::string& screenshotDir,
               bool fullscreen);
