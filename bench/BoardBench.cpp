@@ -44,7 +44,8 @@ void BM_LayoutWord14WithFaces(benchmark::State& st) {
         c.model().SetMastString(word);
         c.model().InitLevelDefLoc(14);
         c.model().StringToBuffer0(word);
-        for (int s = 0; s < 14; ++s) c.model().SetLevel0(s, Shared(b.engine).MakeCube.CardEveryAmount[static_cast<size_t>(s)], 0);
+        const auto& counts = Shared(b.engine).MakeCube.CardEveryAmount;
+        for (int s = 0; s < 14; ++s) c.model().SetLevel0(s, counts[static_cast<size_t>(s)], 0);
         benchmark::DoNotOptimize(c.model().TabDefBuf().data());
     }
     Log::Get().ClearCaptured();

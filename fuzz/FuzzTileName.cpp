@@ -75,7 +75,8 @@ ParsedName ParseTileName(const std::string& s) {
 
 // A well-formed name whose cell lies inside the board's extent (x and y from 1, z from 0).
 bool NamesACell(const ParsedName& p, const MakeCube& b) {
-    return p.wellFormed && p.x >= 1 && p.x < b.model().DefMaxX() && p.y >= 1 && p.y < b.model().DefMaxY() && p.z < b.model().DefMaxZ();
+    const BoardModel& m = b.model();
+    return p.wellFormed && p.x >= 1 && p.x < m.DefMaxX() && p.y >= 1 && p.y < m.DefMaxY() && p.z < m.DefMaxZ();
 }
 
 // Everything a refused name must leave as it was.

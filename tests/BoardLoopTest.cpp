@@ -19,7 +19,7 @@ TEST(BoardLoop, StartUpMachineTimeline) {
     EXPECT_FALSE(root->activeSelf());
     EXPECT_EQ(b.RunStep, 1000);
     float longest = 0;
-    for (int s = 0; s < 4; ++s) longest = std::max(longest, b.model().Letter(static_cast<size_t>(s)).MjMastPathDelay);
+    for (int s = 0; s < 4; ++s) longest = std::max(longest, b.model().Letter(s).MjMastPathDelay);
     while (rig.engine.time() - t0 < 10 && counted < 0) {
         rig.Steps(1);
         const double t = rig.engine.time() - t0;
@@ -55,7 +55,7 @@ TEST(BoardLoop, WithoutIntroPathsTheIntroTakesThreeQuartersOfASecond) {
     // Nothing was hidden: every letter rests on its layout position.
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localScale.x, 1);
-        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localPosition, rig.board->model().Letter(static_cast<size_t>(s)).MjMastObjSecPos);
+        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localPosition, rig.model().Letter(s).MjMastObjSecPos);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(BoardLoop, LettersComeToRestOnTheirLayoutPositions) {
     rig.Seconds(10);
     for (int s = 0; s < 6; ++s) {
         const Vec3 p = rig.board->MjMastObjSec[static_cast<size_t>(s)]->WorldPosition();
-        const Vec3 want = rig.board->model().Letter(static_cast<size_t>(s)).MjMastObjSecPos;
+        const Vec3 want = rig.board->model().Letter(s).MjMastObjSecPos;
         EXPECT_NEAR(Vec3::Distance(p, want), 0, 1e-3) << s;
         EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localScale.x, 1);
     }

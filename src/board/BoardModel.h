@@ -134,7 +134,6 @@ public:
     // The letter that plays (SeledMastId, letter 0 before the first tap).
     int ActiveLetter() const { return seledMastId < 0 ? 0 : seledMastId; }
     const BoardCell& TouchLoc0() const { return touchLoc0; }
-    const BoardCell& TouchLoc1() const { return touchLoc1; }
     const std::string& SeledName0() const { return seledName0; }
     const BoardPair& Pair() const { return pair; }
     const std::array<int, kTileSlots>& TabDefBuf() const { return tabDefBuf; }
@@ -200,7 +199,6 @@ public:
     // After a reshuffle the selected cell holds another tile: the selection follows it under
     // its new name, or is dropped when the cell holds none.
     void KeepSelection(const std::string& name) { seledName0 = name; }
-    void ForgetPair() { pair = BoardPair{}; }
 
     // ---- Hand-made boards (tests, benchmarks)
     void SetExtent(int maxX, int maxY, int maxZ);
