@@ -25,6 +25,11 @@ namespace lexi {
 
 namespace {
 
+// The window's rows of the driver's command table, with their usage.
+constexpr std::pair<const char*, const char*> kHostCommands[] = {
+    {"sleep", "sleep S"}, {"frametime", "frametime [N]"}, {"stats", "stats"}, {"rect", "rect PATH"},
+    {"grab", "grab FILE"}};
+
 // Taken while the program's statics are set up, as close to launch as the program can see.
 const auto kProcessStart = std::chrono::steady_clock::now();
 
@@ -196,6 +201,9 @@ void WindowHost::PrepareSplash() {
     game = std::make_unique<Game>(options);
     driver = std::make_unique<Driver>(*game);
     driver->screenshot = [this](const std::string& f) { return Screenshot(f); };
+    // The window's own commands are rows of the driver's table: one dispatch, one usage list.
+    for (const auto& [name, usage] : kHostCommands)
+        driver->AddCommand({name, usage, [this](const Driver::Call& c) { return HostCommand(c); }});
     input = std::make_unique<InputMap>(game->engine().inputQueue());
     // Laid out for the size asked for; redrawn should the window come out otherwise.
     Screen& screen = game->engine().screen();
@@ -412,12 +420,8 @@ void WindowHost::RunScript() {
     for (int lines = 0; running && lines < 500 && Now() >= scriptSleepUntil && script.Next(raw); ++lines) {
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
-        bool handled = false;
-        std::string answer = HostCommand(line, handled);
-        if (!handled) {
-            answer = driver->Execute(line);
-            ++executed;
-        }
+        const std::string answer = driver->Execute(line);
+        if (!IsHostCommand(line)) ++executed;
         std::cout << answer << '\n' << std::flush;
         if (driver->quitRequested() || game->engine().QuitRequested()) running = false;
         SDL_PumpEvents();
@@ -430,13 +434,19 @@ void WindowHost::RunScript() {
     }
 }
 
-std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
-    std::vector<std::string> args = Driver::Tokenize(line);
-    handled = false;
-    if (args.empty()) return {};
+bool WindowHost::IsHostCommand(const std::string& line) {
+    const std::vector<std::string> args = Driver::Tokenize(line);
+    if (args.empty()) return false;
+    for (const auto& [name, usage] : kHostCommands)
+        if (args[0] == name) return true;
+    return false;
+}
+
+std::string WindowHost::HostCommand(const Driver::Call& call) {
+    const std::vector<std::string>& args = call.args;
+    const std::string& line = call.line;
     Json j;
     if (args[0] == "sleep") {
-        handled = true;
         double s = args.size() > 1 ? std::atof(args[1].c_str()) : 0;
         if (!(s >= 0 && s < 3600)) {
             j.BeginObject().Key("error").Str("sleep S: bad S").EndObject();
@@ -450,7 +460,6 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
     if (args[0] == "grab") {
         // What the window shows now, drawn whole or in parts, without drawing it again: the
         // check that a screen drawn in parts equals the same screen drawn whole.
-        handled = true;
         std::string path = args.size() > 1 ? args[1] : "";
         if (!screenshotDir.empty() && !path.empty() && path[0] != '/') path = screenshotDir + "/" + path;
         std::vector<unsigned char> shown;
@@ -463,7 +472,6 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
     if (args[0] == "frametime") {
         // Draws the current scene N times in full (3D layer and interface), each to the screen,
         // and reports the wall time per frame: the renderer's cost, for the benchmarks.
-        handled = true;
         int n = args.size() > 1 ? std::atoi(args[1].c_str()) : 60;
         n = std::clamp(n, 1, 10000);
         std::vector<double> ms, scene, present, iface, swap;  // present: a still frame's clock tick
@@ -530,7 +538,6 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
     }
     if (args[0] == "stats") {
         // What the window has done so far: frames drawn in full and in part, and the steps run.
-        handled = true;
         j.BeginObject()
             .Key("frames").Int(framesDrawn)
             .Key("partial_frames").Int(partialFrames)
@@ -542,7 +549,6 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
         return j.str();
     }
     if (args[0] == "rect") {
-        handled = true;
         std::string path = Trim(line.substr(4));
         if (path.size() > 1 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
         GameObject* o = game->engine().Find(path);
@@ -561,7 +567,7 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
             .EndObject();
         return j.str();
     }
-    return {};
+    return Driver::Error("unknown command " + args[0]);
 }
 
 bool WindowHost::Screenshot(const std::string& file) {

@@ -45,7 +45,9 @@ private:
     void HandleEvent(const SDL_Event& e);
     void SyncScreen();
     void RunScript();
-    std::string HostCommand(const std::string& line, bool& handled);
+    // The commands only the window has ("sleep", "frametime", "stats", "rect").
+    std::string HostCommand(const Driver::Call& call);
+    static bool IsHostCommand(const std::string& line);
     bool Screenshot(const std::string& file);
     void PrepareNext();
     void DrawFrame(const std::string& screenshotPath = {}, bool* screenshotOk = nullptr);

@@ -73,11 +73,23 @@ void PlayScript::Checkray() {
 }
 
 bool PlayScript::CheckRayed() {
+    RaycastHit hit;
+    if (!CastTap(engine().input().pointer, hit)) return false;
+    if (CubeManager) CubeManager->SendMessage("SeledObject", hit.object->name());
+    return true;
+}
+
+bool PlayScript::CastTap(Vec2 pixel, RaycastHit& hit) const {
+    Camera* cam = PlayerCamera();
+    return cam && Raycast(engine(), cam->ScreenPointToRay(pixel), _fDistance, hit);
+}
+
+bool PlayScript::ScreenPointOf(const Vec3& world, Vec2& pixel) const {
     Camera* cam = PlayerCamera();
     if (!cam) return false;
-    RaycastHit hit;
-    if (!Raycast(engine(), cam->ScreenPointToRay(engine().input().pointer), _fDistance, hit)) return false;
-    if (CubeManager) CubeManager->SendMessage("SeledObject", hit.object->name());
+    const Vec3 screen = cam->WorldToScreenPoint(world);
+    if (screen.z <= 0) return false;
+    pixel = {screen.x, screen.y};
     return true;
 }
 

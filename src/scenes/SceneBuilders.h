@@ -16,8 +16,4 @@ void BuildLevelScene(Engine& engine);
 void BuildMenuSubScene(Engine& engine);
 void BuildLegacyHudScene(Engine& engine);
 
-// Extra members of the driver's state answer.
-void RegisterBoardStateSection();
-void RegisterPlayStateSection();
-
 }  // namespace lexi
