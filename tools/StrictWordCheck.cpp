@@ -35,7 +35,7 @@ struct Variant {
 };
 constexpr Variant kRejectedForms[] = {
     {"傢俱", "家具"}, {"傢具", "家具"}, {"宣佈", "宣布"}, {"公佈", "公布"}, {"絃", "弦"},
-    {"揹", "背"},     {"溼", "濕"},     {"柺杖", "拐杖"}, {"儀錶板", "儀表板"},
+    {"揹", "背"},     {"溼", "濕"},     {"柺杖", "拐杖"}, {"儀錶板", "儀表板"}, {"秘", "祕"},
 };
 
 // Rewrites opencc's Taiwan phrase table makes that are not corrections: either side is right in
