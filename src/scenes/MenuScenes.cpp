@@ -289,6 +289,9 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
              0.5f, 0, 0, 826, 520, 120);
     PlaceAll(MakeButton(e, "PbHelp", sel, "Menu/ButtonRound", "?", 64, kOnColour, Call(script, &MenuScript::OnButtonHelp)),
              0.5f, 0, 380, 826, 104, 104);
+    // Back to the title page, in the panel's top-left corner.
+    PlaceAll(MakeButton(e, "PbBack", sel, "Menu/pb_back", "", 40, kOnColour, Call(script, &MenuScript::OnButtonBack)),
+             0, 0, 90, 80, 100, 100);
     // Speech settings, on the other side of Play from the help.
     PlaceAll(MakeButton(e, "PbSpeech", sel, "Menu/ButtonRound", zh ? "發音" : "Voice", zh ? 40 : 32, kOnColour,
                         Call(root, &SpeechMenu::OnOpen)),
@@ -304,14 +307,17 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
     Text* body = Label(e, "HelpText", panel,
                        zh ? "每個英文單字都由字磚排成大大的字母。\n"
                             "點一下字母翻開它的圖案，再點兩塊圖案相同、沒有被擋住的字磚，就能把它們消除。\n"
+                            "拖曳可以轉動盤面，看到後面的字磚；用兩指縮放或滑鼠滾輪拉近拉遠。點兩下空白處，視角就會回到原位。\n"
                             "清空盤面就完成一個單字；三個單字之後，把它們填進例句裡。"
                           : "Every word is spelled in big letters made of tiles.\n"
                             "Tap a letter to show its pictures, then tap two free tiles with the same picture "
                             "to take them away.\n"
+                            "Drag to turn the board and reach the tiles behind; pinch or use the wheel to zoom. "
+                            "Double-tap empty space to bring the view back.\n"
                             "Clear the board to finish the word; after three words, type each one into its "
                             "sentence.",
                        40, kInk);
-    body->Place(0.5f, 0, 0, 370, 800, 440);
+    body->Place(0.5f, 0, 0, 380, 820, 500);
     body->align = -1;
     Label(e, "HelpHint", panel, zh ? "點一下任何地方關閉" : "Tap anywhere to close", 38, kInkSoft)
         ->Place(0.5f, 1, 0, -70, 800, 60);
