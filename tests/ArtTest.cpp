@@ -184,6 +184,23 @@ TEST(ArtPictures, NothingGeneratedIsBlank) {
     EXPECT_EQ(DrawPictureBitmap("Menu/").width, 0);
 }
 
+TEST(ArtPictures, APictureFillsItsFrameOrFadesOutBeforeItsEdge) {
+    // A soft shadow or glow that reaches the edge of its picture ends there in a hard line.
+    for (const std::string& path : PicturePaths()) {
+        const Bitmap& b = *PictureBitmap(path);
+        int lowest = 255, highest = 0;
+        auto edge = [&](int x, int y) {
+            const int a = b.rgba[(static_cast<size_t>(y) * b.width + x) * 4 + 3];
+            lowest = std::min(lowest, a);
+            highest = std::max(highest, a);
+        };
+        for (int x = 0; x < b.width; ++x) edge(x, 0), edge(x, b.height - 1);
+        for (int y = 0; y < b.height; ++y) edge(0, y), edge(b.width - 1, y);
+        if (lowest == 255) continue;  // fills its frame: a backdrop or a card
+        EXPECT_LE(highest, 6) << path << ": something is cut at the edge, alpha " << highest;
+    }
+}
+
 TEST(ArtPictures, PressedButtonsDifferFromTheirNormalPictures) {
     for (const char* name : {"done_next_zh", "done_again_zh", "done_home_zh", "done_submit_zh", "done_next_en", "pb_hint"}) {
         const std::string path = std::string("Final/") + name;

@@ -364,15 +364,16 @@ void StarPicture(Canvas& c) {
 }
 
 void LogoPicture(Canvas& c) {
-    // Three tiles fanned out, one face from three themes.
+    // Three tiles fanned out, one face from three themes, with room left round them for their
+    // soft shadows (they fall down and to the right).
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
     struct Fan {
         float dx, dy, angle;
         int theme, face;
     };
-    constexpr Fan kFan[] = {{-0.27f, 0.05f, -0.22f, 1, 0}, {0.27f, 0.05f, 0.22f, 2, 0}, {0, -0.02f, 0, 0, 31}};
+    constexpr Fan kFan[] = {{-0.23f, -0.06f, -0.22f, 1, 0}, {0.23f, -0.06f, 0.22f, 2, 0}, {0, -0.10f, 0, 0, 31}};
     for (const Fan& f : kFan)
-        TileWithFace(c, {w * (0.5f + f.dx), h * (0.5f + f.dy)}, h * 0.52f, h * 0.68f, f.angle, *FaceBitmap(f.theme, f.face));
+        TileWithFace(c, {w * (0.5f + f.dx), h * (0.5f + f.dy)}, h * 0.44f, h * 0.58f, f.angle, *FaceBitmap(f.theme, f.face));
 }
 
 void MenuBackground(Canvas& c) {
