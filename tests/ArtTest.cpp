@@ -239,6 +239,23 @@ TEST(ArtTiles, PlainColoursStayApartForEveryKindOfColourVision) {
     ExpectAllApart(patterns, "plain patterns", false, patterns[0].width, 16);
 }
 
+TEST(ArtTiles, EveryLetterColourReadsAsAColourOnThePaleBackdrops) {
+    // What the flat face shows before light: the colour times its plain picture. A dark or
+    // greyish tile turns into a muddy smudge on the light backdrops; a mid tone keeps its hue.
+    for (int c = 0; c < kLetterColourCount; ++c) {
+        const Bitmap& plain = *PlainBitmap(c);
+        float mean[3] = {0, 0, 0};
+        for (size_t i = 0; i < plain.rgba.size(); i += 4)
+            for (int k = 0; k < 3; ++k) mean[k] += plain.rgba[i + k] / 255.0f;
+        float rgba[4], shown[3], lab[3];
+        PlainColour(c, rgba);
+        for (int k = 0; k < 3; ++k) shown[k] = rgba[k] * mean[k] / static_cast<float>(plain.rgba.size() / 4);
+        art::Lab(shown, lab);
+        EXPECT_GE(lab[0], 40.0f) << "colour " << c << " is too dark";
+        EXPECT_GE(std::hypot(lab[1], lab[2]), 30.0f) << "colour " << c << " is too grey";
+    }
+}
+
 TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     Log::Get().SetEcho(false);
     Resources res;
