@@ -208,9 +208,11 @@ TEST(ArtPictures, PressedButtonsDifferFromTheirNormalPictures) {
         ASSERT_TRUE(normal && pressed) << path;
         EXPECT_GE(CellsApart(Cells(*normal, kGrid), Cells(*pressed, kGrid)), kMinCellsApart) << path;
     }
-    // The Chinese pictures carry their caption; the English ones leave it to the scene's text.
-    EXPECT_GE(CellsApart(Cells(*PictureBitmap("Final/done_next_zh"), kGrid), Cells(*PictureBitmap("Final/done_next_en"), kGrid)),
-              kMinCellsApart);
+    // No picture carries a caption: the scene writes it in the interface font in both languages.
+    for (const char* name : {"done_next", "done_again", "done_home", "done_submit"})
+        for (const char* pressed : {"", "1"})
+            EXPECT_EQ(PictureBitmap(std::string("Final/") + name + "_zh" + pressed)->rgba,
+                      PictureBitmap(std::string("Final/") + name + "_en" + pressed)->rgba) << name << pressed;
 }
 
 TEST(ArtPictures, DrawingRepeatsExactly) {

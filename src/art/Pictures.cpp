@@ -6,7 +6,6 @@
 
 #include "art/FaceKit.h"
 #include "art/Faces.h"
-#include "art/Fonts.h"
 
 namespace lexi {
 
@@ -43,16 +42,6 @@ void RaisedPlate(Canvas& c, Box b, float radius, Rgba base, bool pressed) {
         c.Fill(RoundRect(g, std::min(radius, g.H() * 0.5f)), Linear({0, g.y0}, Rgba{1, 1, 1, 0.32f}, {0, g.y1}, Rgba{1, 1, 1, 0}));
     }
     c.Fill(Outline(RoundRect(top, radius), 0.8f), Shade(base, -0.35f), 0.5f);
-}
-
-// A caption baked into a picture: light text with a soft dark shadow.
-void BakedCaption(Canvas& c, const char* text, Box box, Rgba colour = {1, 1, 1, 1}) {
-    Mask m(c.Width(), c.Height());
-    if (!FitTextMask(m, Font::SansBold, text, box)) return;
-    Mask shadow = m;
-    shadow.Blur(2.0f);
-    c.FillMask(shadow, Solid(Hex(0x000000)), 0.35f, 0, 2);
-    c.FillMask(m, Solid(colour));
 }
 
 // An ivory tile seen from the front and a little above, with a face picture.
@@ -200,27 +189,23 @@ void BackgroundCommon(Canvas& c) {
 
 // ---- dialog buttons, test marks, hint button
 
+// The dialog buttons' plates. Their captions, in either language, are the scene's own text in
+// the interface font, so every caption has one size and weight and says what its button does
+// there (the exit button leads to the lesson list or to the main menu).
 struct DialogButtonArt {
     const char* name;
     Rgba colour;
-    const char* zh;  // caption baked into the Chinese picture
 };
 const std::array<DialogButtonArt, 4> kDialogButtons = {{
-    {"done_next", kGreen, "下一課"},
-    {"done_again", kBlue, "再玩一次"},
-    {"done_home", kOrange, "回首頁"},
-    {"done_submit", kGreen, "送出"},
+    {"done_next", kGreen},
+    {"done_again", kBlue},
+    {"done_home", kOrange},
+    {"done_submit", kGreen},
 }};
 
-void DialogButton(Canvas& c, const DialogButtonArt& b, bool zh, bool pressed) {
+void DialogButton(Canvas& c, const DialogButtonArt& b, bool pressed) {
     Box box = c.Frame().Inset(6);
     RaisedPlate(c, box, box.H() * 0.45f, b.colour, pressed);
-    if (!zh) return;
-    const float depth = std::max(3.0f, box.H() * 0.07f);
-    float shift = pressed ? depth * 0.75f : 0;
-    float faceH = box.H() - depth;
-    BakedCaption(c, b.zh, {box.x0 + box.W() * 0.16f, box.y0 + shift + faceH * 0.24f, box.x1 - box.W() * 0.16f,
-                           box.y0 + shift + faceH * 0.76f});
 }
 
 void HintButton(Canvas& c, bool pressed) {
@@ -422,7 +407,7 @@ const std::vector<PictureDef>& Table() {
             for (int zh = 0; zh < 2; ++zh)
                 for (int pressed = 0; pressed < 2; ++pressed)
                     t.push_back({std::string("Final/") + b.name + (zh ? "_zh" : "_en") + (pressed ? "1" : ""), 256, 112,
-                                 [&b, zh, pressed](Canvas& c) { DialogButton(c, b, zh != 0, pressed != 0); }});
+                                 [&b, pressed](Canvas& c) { DialogButton(c, b, pressed != 0); }});
         const std::vector<PictureDef> menu = {
             {"Menu/Background", 384, 384, MenuBackground},
             {"Menu/Logo", 384, 264, LogoPicture},

@@ -29,7 +29,8 @@ constexpr Color kCard{1.0f, 0.985f, 0.955f, 1};
 constexpr Color kDim{0.06f, 0.08f, 0.14f, 0.55f};
 constexpr Color kField{0.95f, 0.95f, 0.97f, 1};
 
-constexpr float kCameraFieldOfView = 40;  // narrow enough that a three-letter word reads at distance 48
+constexpr float kCameraFieldOfView = 40;
+constexpr float kDialogCaptionUnits = 42;  // every button of the test and the end dialogs  // narrow enough that a three-letter word reads at distance 48
 
 // A caption in both interface languages.
 struct Caption {
@@ -220,7 +221,7 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
         SetRect(mark, {1, 0}, {1, 0}, {-110, 114}, {-22, 202});
     }
 
-    Button* submit = AddButton(e, panel, "PbSubmit", "done_submit_en", zh ? "送出" : "Submit", 44);
+    Button* submit = AddButton(e, panel, "PbSubmit", "done_submit_en", zh ? "送出" : "Submit", kDialogCaptionUnits);
     submit->Place(0.5f, 0.5f, 0, 420, 380, 104);
     Bind(submit, owner, &PlayScript::OnbuttonCheckFinalExam);
     panel->SetActive(false);  // shown by the controller after the set's last board
@@ -239,7 +240,8 @@ void BuildDialog(Engine& e, GameObject* canvas, const std::string& name, ObjRef 
     AddText(e, panel, "Subtitle", Pick(subtitle, zh), 38, kInkSoft, 0)->Place(0.5f, 0.5f, 0, -70, 820, 60);
     for (const DialogButton& d : buttons) {
         bool exit = d.handler == &PlayScript::OnButtonExit;
-        Button* b = AddButton(e, panel, d.name, d.sprite, Pick(exit && lessons ? kExitToLessons : d.caption, zh), 42);
+        Button* b = AddButton(e, panel, d.name, d.sprite, Pick(exit && lessons ? kExitToLessons : d.caption, zh),
+                              kDialogCaptionUnits);
         b->Place(0.5f, 0.5f, d.x, 140, 250, 116);
         Bind(b, owner, d.handler);
     }
