@@ -329,6 +329,23 @@ void LessonFace(Canvas& c) {
     c.Fill(Outline(RoundRect(b.Inset(6), 21), 1.2f), Hex(0xE0D2B6), 0.9f);
 }
 
+// A padlock for the lessons not open yet: a warm brown body with a keyhole under a steel
+// shackle, dark enough to read on the greyed lesson face.
+void LockPicture(Canvas& c) {
+    const float s = static_cast<float>(c.Width());
+    const Box body{s * 0.2f, s * 0.44f, s * 0.8f, s * 0.88f};
+    Shape shackle = Stroke(Arc({s * 0.5f, s * 0.44f}, s * 0.19f, s * 0.21f, 3.14159f, 6.28318f, 24), s * 0.065f);
+    shackle = Union(shackle, Union(Segment({s * 0.31f, s * 0.44f}, {s * 0.31f, s * 0.5f}, s * 0.065f),
+                                   Segment({s * 0.69f, s * 0.44f}, {s * 0.69f, s * 0.5f}, s * 0.065f)));
+    c.Shadow(Union(shackle, RoundRect(body, s * 0.1f)), 2, {0, 2}, WithAlpha(Hex(0x3A2410), 0.3f));
+    c.Fill(shackle, Linear({0, s * 0.2f}, Hex(0xB8B2A6), {0, s * 0.5f}, Hex(0x7C766C)));
+    c.Fill(RoundRect(body, s * 0.1f), Linear({0, body.y0}, Hex(0xB07A48), {0, body.y1}, Hex(0x7A4E2A)));
+    c.Fill(Outline(RoundRect(body, s * 0.1f), 0.8f), Hex(0x5A3618), 0.7f);
+    const Pt hole{s * 0.5f, s * 0.62f};
+    c.Fill(Union(Circle(hole, s * 0.055f), Segment(hole, hole + Pt{0, s * 0.12f}, s * 0.028f)), Hex(0x3A2210));
+    Gloss(c, {s * 0.38f, s * 0.52f}, s * 0.1f, s * 0.04f, 0.35f);
+}
+
 std::vector<Pt> StarPoints(Pt c, float outer, float inner) {
     std::vector<Pt> pts;
     for (int i = 0; i < 10; ++i) {
@@ -432,6 +449,7 @@ const std::vector<PictureDef>& Table() {
             {"Menu/Header", 480, 70, HeaderBar},
             {"Menu/LessonButton", 300, 170, LessonFace},
             {"Menu/Star", 64, 64, StarPicture},
+            {"Menu/Lock", 64, 64, LockPicture},
             {"Particles/Textures/Spark", 64, 64, SparkTexture},
             {"Particles/Textures/Ring", 128, 128, RingTexture},
             {"App/Icon", 256, 256, [](Canvas& c) { c.DrawImage(AppIconBitmap(c.Width()), c.Frame()); }},

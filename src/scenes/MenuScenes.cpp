@@ -51,7 +51,7 @@ constexpr float kFunX[] = {-235, 235};
 // The lesson grid: three to a row, so the list scrolls by groups of three lessons.
 constexpr int kLessonColumns = 3;
 constexpr float kLessonW = 290, kLessonH = 170, kLessonPitchX = 305, kLessonPitchY = 190, kListPad = 20;
-constexpr float kStarSize = 40, kStarPitch = 44;
+constexpr float kStarSize = 40, kStarPitch = 44, kLockSize = 64;
 
 // ---- Building blocks.
 
@@ -319,6 +319,10 @@ void BuildLevelScene(Engine& engine) {
             GameObject* star = Picture(e, "Star" + std::to_string(k), b, "Menu/Star");
             PlaceAll(star, 0.5f, 0, (k - 2) * kStarPitch, 126, kStarSize, kStarSize);
         }
+        // Where a locked lesson would show its stars; the list shows it on the locked ones.
+        GameObject* lock = Picture(e, "Lock", b, "Menu/Lock");
+        PlaceAll(lock, 0.5f, 0, 0, 122, kLockSize, kLockSize);
+        lock->SetActive(false);
     }
 
     GameObject* barObj = e.CreateObject("Scrollbar", list);
