@@ -352,6 +352,31 @@ TEST(PlayHud, ShowsTilesPairsBestAndHints) {
     }
 }
 
+TEST(PlayHud, EachFigureIsNamedPlainlyAboveIt) {
+    // "48 (6)" is the tiles left and, in brackets, the pairs free to take: the caption names
+    // both, in the same order and form.
+    struct Case {
+        bool zh;
+        const char* tiles;
+        const char* time;
+        const char* best;
+    } cases[] = {
+        {false, "Tiles left (free pairs)", "Time", "Best"},
+        {true, "剩餘字磚（可消除對數）", "時間", "最佳紀錄"},
+    };
+    for (const Case& c : cases) {
+        auto o = Opts();
+        o.before = [c](SharedState& s) { s.StartScript.LangZhFlag = c.zh; };
+        PlayGame g(o);
+        g.Step(3);
+        const std::string p = "UiGroup/Canvas/MenuPanel/";
+        EXPECT_EQ(g.UiText(p + "TilesCaption"), c.tiles);
+        EXPECT_EQ(g.UiText(p + "TilesText"), "48 (6)") << "the figure itself is the game's own";
+        EXPECT_EQ(g.UiText(p + "TimeCaption"), c.time);
+        EXPECT_EQ(g.UiText(p + "BestCaption"), c.best);
+    }
+}
+
 TEST(PlayHud, WordLineAndTheExampleCycle) {
     struct Case {
         bool zh;
