@@ -378,6 +378,65 @@ void LogoPicture(Canvas& c) {
         TileWithFace(c, {w * (0.5f + f.dx), h * (0.5f + f.dy)}, h * 0.44f, h * 0.58f, f.angle, *FaceBitmap(f.theme, f.face));
 }
 
+// ---- the house ads' pictures: the game's own things, on the ivory and jade of the menus
+
+// Two word cards, the front one ticked, with a jade arrow going round them: words come back.
+void ReviewAdPicture(Canvas& c) {
+    const float s = static_cast<float>(c.Width());
+    const Pt ctr{s * 0.5f, s * 0.5f};
+    c.Fill(Stroke(Arc(ctr, s * 0.4f, s * 0.4f, -2.6f, 1.9f, 40), s * 0.035f), kJade, 0.85f);
+    const Pt tip = ctr + Pt{std::cos(1.9f), std::sin(1.9f)} * (s * 0.4f);
+    c.Fill(Polygon({tip + Pt{-s * 0.1f, -s * 0.01f}, tip + Pt{s * 0.03f, -s * 0.09f}, tip + Pt{s * 0.04f, s * 0.07f}}), kJade, 0.85f);
+    for (int k = 0; k < 2; ++k) {
+        const float angle = k == 0 ? -0.16f : 0.06f;
+        const Pt at = ctr + Pt{k == 0 ? -s * 0.06f : s * 0.04f, k == 0 ? -s * 0.05f : s * 0.04f};
+        std::vector<Pt> corners;
+        for (Pt p : {Pt{-0.24f, -0.17f}, Pt{0.24f, -0.17f}, Pt{0.24f, 0.17f}, Pt{-0.24f, 0.17f}})
+            corners.push_back(Rotate(at + p * s, at, angle));
+        Shape card = Polygon(corners);
+        c.Shadow(card, s * 0.03f, {0, s * 0.02f}, WithAlpha(Hex(0x3A2410), 0.3f));
+        c.Fill(card, Linear({0, at.y - s * 0.17f}, kIvory, {0, at.y + s * 0.17f}, kCream));
+        c.Fill(Outline(card, 0.8f), Hex(0xD8C6A4));
+        for (int line = 0; line < 2; ++line) {
+            const float y = -0.06f + line * 0.09f, x1 = line == 0 ? 0.12f : 0.02f;
+            c.Fill(Segment(Rotate(at + Pt{-0.16f, y} * s, at, angle), Rotate(at + Pt{x1, y} * s, at, angle), s * 0.018f),
+                   k == 0 ? Hex(0xB0A080) : kInk, 0.8f);
+        }
+    }
+    const Pt mark{s * 0.68f, s * 0.62f};
+    c.Fill(Circle(mark, s * 0.1f), kGreen);
+    c.Fill(Stroke({mark + Pt{-0.05f, 0.0f} * s, mark + Pt{-0.01f, 0.04f} * s, mark + Pt{0.055f, -0.04f} * s}, s * 0.022f),
+           Rgba{1, 1, 1, 1});
+}
+
+// A browser window holding three tiles: the game on any device.
+void BrowserAdPicture(Canvas& c) {
+    const float s = static_cast<float>(c.Width());
+    const Box win{s * 0.1f, s * 0.18f, s * 0.9f, s * 0.82f};
+    c.Shadow(RoundRect(win, s * 0.06f), s * 0.03f, {0, s * 0.02f}, WithAlpha(Hex(0x3A2410), 0.3f));
+    c.Fill(RoundRect(win, s * 0.06f), Linear({0, win.y0}, Hex(0xFFFCF4), {0, win.y1}, Hex(0xF5ECD9)));
+    c.Fill(Intersect(RoundRect(win, s * 0.06f), RoundRect({win.x0, win.y0, win.x1, win.y0 + s * 0.12f}, 0)), kJade);
+    const Rgba dots[] = {kRed, kGold, kGreen};
+    for (int i = 0; i < 3; ++i) c.Fill(Circle({win.x0 + s * (0.06f + 0.055f * i), win.y0 + s * 0.06f}, s * 0.018f), dots[i]);
+    c.Fill(RoundRect({win.x0 + s * 0.24f, win.y0 + s * 0.035f, win.x1 - s * 0.05f, win.y0 + s * 0.085f}, s * 0.025f),
+           Hex(0xBFE8DC), 0.9f);
+    const int faces[] = {0, 27, 31};
+    for (int i = 0; i < 3; ++i)
+        TileWithFace(c, {s * (0.3f + 0.2f * i), s * 0.52f}, s * 0.16f, s * 0.21f, (i - 1) * 0.08f, *FaceBitmap(i, faces[i]));
+}
+
+// Three gem tiles fanned out: a theme to pick.
+void ThemeAdPicture(Canvas& c) {
+    const float s = static_cast<float>(c.Width());
+    struct Fan {
+        float dx, dy, angle;
+        int face;
+    };
+    constexpr Fan kFan[] = {{-0.2f, 0.04f, -0.24f, 5}, {0.2f, 0.04f, 0.24f, 20}, {0, -0.02f, 0, 0}};
+    for (const Fan& f : kFan)
+        TileWithFace(c, {s * (0.5f + f.dx), s * (0.48f + f.dy)}, s * 0.3f, s * 0.4f, f.angle, *FaceBitmap(2, f.face));
+}
+
 void MenuBackground(Canvas& c) {
     // Stretched to whatever shape the screen has, so only smooth light: a warm wash, a bright
     // middle and a faint jade tint at the foot.
@@ -452,6 +511,9 @@ const std::vector<PictureDef>& Table() {
             {"Menu/Lock", 64, 64, LockPicture},
             {"Particles/Textures/Spark", 64, 64, SparkTexture},
             {"Particles/Textures/Ring", 128, 128, RingTexture},
+            {"Ads/Review", 192, 192, ReviewAdPicture},
+            {"Ads/Browser", 192, 192, BrowserAdPicture},
+            {"Ads/Theme", 192, 192, ThemeAdPicture},
             {"App/Icon", 256, 256, [](Canvas& c) { c.DrawImage(AppIconBitmap(c.Width()), c.Frame()); }},
         };
         t.insert(t.end(), menu.begin(), menu.end());
