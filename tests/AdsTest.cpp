@@ -229,7 +229,8 @@ TEST(Ads, TheOfflineClientShowsTheGamesOwnAdsInTurnInTheInterfaceLanguage) {
             EXPECT_EQ(mark, zh ? "廣告" : "Ad") << "every ad says it is one";
             EXPECT_FALSE(ad.title.empty() || ad.body.empty() || ad.action.empty());
             EXPECT_EQ(chinese(ad.title + ad.body + ad.action), zh) << ad.title;
-            EXPECT_TRUE(ad.picture && ad.picture->image) << ad.title;
+            auto picture = g.engine().resources().Load<Sprite>(ad.picture);
+            EXPECT_TRUE(picture && picture->image) << ad.title;
             titles.insert(ad.title);
         };
         AdOverlay o = g.Client()->Overlay();

@@ -48,7 +48,7 @@ void AdController::InitClient(const std::string& appId) {
         c->Initialize(appId);
         // Where no bought ad is to be had, the game's own fill the places.
         const bool zh = Shared(engine).StartScript.LangZhFlag;
-        c->SetHouseAds(MakeHouseAds(zh, engine.resources()), HouseAdMark(zh));
+        c->SetHouseAds(MakeHouseAds(zh), HouseAdMark(zh));
     }
 }
 

@@ -1,7 +1,5 @@
 #include "ads/HouseAds.h"
 
-#include "platform/Resources.h"
-
 namespace lexi {
 
 namespace {
@@ -38,10 +36,9 @@ constexpr HouseAdText kHouseAds[] = {
 
 }  // namespace
 
-std::vector<HouseAd> MakeHouseAds(bool zh, Resources& res) {
+std::vector<HouseAd> MakeHouseAds(bool zh) {
     std::vector<HouseAd> ads;
-    for (const HouseAdText& t : kHouseAds)
-        ads.push_back({t.title.In(zh), t.body.In(zh), t.action.In(zh), res.Load<Sprite>(t.picture)});
+    for (const HouseAdText& t : kHouseAds) ads.push_back({t.title.In(zh), t.body.In(zh), t.action.In(zh), t.picture});
     return ads;
 }
 

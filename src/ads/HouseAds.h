@@ -9,9 +9,8 @@
 
 namespace lexi {
 
-class Resources;
-
-std::vector<HouseAd> MakeHouseAds(bool zh, Resources& res);
+// Their pictures are painted when first shown (the splash prepares them ahead).
+std::vector<HouseAd> MakeHouseAds(bool zh);
 // The mark that labels every ad as one.
 std::string HouseAdMark(bool zh);
 

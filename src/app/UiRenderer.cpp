@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 
 namespace lexi {
 
@@ -95,6 +96,7 @@ void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, 
     now = time;
     nextChange = 1e300;
     smallest = {};
+    resources = &engine.resources();
     const Screen& s = engine.screen();
     scale = std::max(0.01f, std::min(s.width, s.height) / 1080.0f);
     atlas.SetScale(scale);
@@ -458,7 +460,8 @@ Rect UiRenderer::DrawAdAction(const std::string& caption, float cx, float cy, fl
     return r;
 }
 
-void UiRenderer::DrawAdPicture(const std::shared_ptr<Sprite>& picture, const Rect& r) {
+void UiRenderer::DrawAdPicture(const std::string& path, const Rect& r) {
+    std::shared_ptr<Sprite> picture = resources && !path.empty() ? resources->Load<Sprite>(path) : nullptr;
     if (LeftOutOnCpu(picture)) return;
     GLuint tex = picture ? textures.Get(picture->image) : 0;
     if (tex) dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), Min(r), Max(r));
@@ -519,7 +522,7 @@ void UiRenderer::DrawHouseInterstitial(const AdOverlay& ads, bool collect) {
     const Rect title{card.x + 50 * u, y, card.w - 100 * u, 90 * u};
     DrawTextIn(dl, ad.title, title, kTitleUnits, scale, Rgba(kAdInk, 1), 0, true);
     y += 90 * u;
-    const float bodyH = std::max(60 * u, card.y + card.h - 170 * u - y);
+    const float bodyH = std::clamp(card.y + card.h - 170 * u - y, 60 * u, 150 * u);
     const Rect body{card.x + 60 * u, y, card.w - 120 * u, bodyH};
     DrawTextIn(dl, ad.body, body, kBodyUnits, scale, Rgba(kAdInkSoft, 1), 0, false);
     DrawAdAction(ad.action, card.x + card.w * 0.5f, card.y + card.h - 90 * u, 104 * u, kActionUnits);

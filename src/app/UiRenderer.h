@@ -22,6 +22,7 @@ namespace lexi {
 
 class Engine;
 class GameObject;
+class Resources;
 
 class UiRenderer {
 public:
@@ -87,7 +88,7 @@ private:
     void DrawHouseInterstitial(const AdOverlay& ads, bool collect);
     float DrawAdMark(const std::string& mark, float x, float centreY);
     Rect DrawAdAction(const std::string& caption, float cx, float cy, float h, float units);
-    void DrawAdPicture(const std::shared_ptr<Sprite>& picture, const Rect& r);
+    void DrawAdPicture(const std::string& path, const Rect& r);
     void DrawAdClose(const Rect& c);
     float TextWidth(const std::string& text, float units, bool bold) const;
     void WantText(const std::string& text, float units, bool bold);
@@ -111,6 +112,7 @@ private:
     bool cpuPass = false;
     int cpuMissing = 0;
     DrawnText smallest;
+    Resources* resources = nullptr;  // the frame's engine's: the house ads' pictures
 };
 
 }  // namespace lexi

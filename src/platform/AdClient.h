@@ -86,15 +86,13 @@ public:
     virtual void Show() = 0;
 };
 
-struct Sprite;
-
 // An ad of the game's own, shown where a bought one would be: what it says, in the interface
 // language, and its picture. The client only shows it; what it promotes is the game's affair.
 struct HouseAd {
     std::string title;   // one short line
     std::string body;    // a sentence under it (the interstitial only)
     std::string action;  // the caption of its button
-    std::shared_ptr<Sprite> picture;
+    std::string picture; // resource path of its picture, loaded by the host when it shows it
 };
 
 // What the window host draws over everything else, in screen pixels.
