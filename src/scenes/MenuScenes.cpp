@@ -173,7 +173,8 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
 
     // Main page: the logo, the name and the start button.
     GameObject* mainPage = Area(e, "MainMenu", root);
-    PlaceAll(Picture(e, "Logo", mainPage, "Menu/Logo"), 0.5f, 0.5f, 0, -250, 384, 264);
+    // The picture keeps room round its tiles for their shadows, so it is shown a little larger.
+    PlaceAll(Picture(e, "Logo", mainPage, "Menu/Logo"), 0.5f, 0.5f, 0, -250, 440, 302);
     Text* title = Label(e, "Title", mainPage, "LexiTiles", 140, kInk, true);
     title->Place(0.5f, 0.5f, 0, -20, 1000, 170);
     Text* tagline = Label(e, "Tagline", mainPage, zh ? "配對字磚，輕鬆記單字" : "Match the tiles, learn the words", 48,

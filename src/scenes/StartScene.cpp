@@ -79,7 +79,7 @@ void BuildStartScene(Engine& engine, const std::string& systemLanguageName) {
 
     GameObject* logo = engine.CreateObject("Logo", splash);
     auto* pic = logo->AddComponent<Image>();
-    pic->Place(0.5f, 0.5f, 0, -190, 384, 264);
+    pic->Place(0.5f, 0.5f, 0, -190, 440, 302);  // as the menu shows it
     pic->color = {1, 1, 1, 0};  // shown once painted
 
     GameObject* title = engine.CreateObject("Title", splash);
