@@ -68,6 +68,29 @@ void Bevel(MeshData& m) {
             }
 }
 
+// A triangle that reaches from the picture side onto a bend would stretch the picture's edge
+// over the bend, as a smear on the tile's sides: such triangles get copies of their picture
+// corners that carry none.
+void KeepPictureOnItsSide(MeshData& m) {
+    std::vector<int> plainCopy(m.vertices.size(), -1);
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        int onPicture = 0;
+        for (int k = 0; k < 3; ++k) onPicture += m.vertices[m.indices[t + k]].face > 0.5f ? 1 : 0;
+        if (onPicture == 0 || onPicture == 3) continue;
+        for (int k = 0; k < 3; ++k) {
+            uint16_t& i = m.indices[t + k];
+            if (m.vertices[i].face <= 0.5f) continue;
+            if (plainCopy[i] < 0) {
+                MeshVertex v = m.vertices[i];
+                v.face = 0;
+                plainCopy[i] = static_cast<int>(m.vertices.size());
+                m.vertices.push_back(v);
+            }
+            i = static_cast<uint16_t>(plainCopy[i]);
+        }
+    }
+}
+
 }  // namespace
 
 MeshData RoundedBox(float hx, float hy, float hz, float r, int steps) {
@@ -124,6 +147,7 @@ MeshData RoundedBox(float hx, float hy, float hz, float r, int steps) {
             }
     }
     if (steps <= 0) Bevel(m);
+    KeepPictureOnItsSide(m);
     return m;
 }
 

@@ -21,7 +21,8 @@ struct MeshData {
 // A box of half extents (hx, hy, hz) with edges rounded to radius r, `steps` segments per
 // rounded edge. Its +y side carries the picture (uv 0..1 over the flat part, v down along -z,
 // so a tile turned 270 degrees about x shows the picture upright); the other sides get their
-// own 0..1 uv. Steps 0 gives the lightest form (44 triangles): flat sides joined by one strip
+// own 0..1 uv. Only triangles wholly on the flat +y side carry the picture (the bends show the
+// body), so the picture's corner vertices are doubled where the bends begin. Steps 0 gives the lightest form (44 triangles): flat sides joined by one strip
 // per edge and one triangle per corner, the normals still blending round the edges.
 MeshData RoundedBox(float hx, float hy, float hz, float r, int steps);
 

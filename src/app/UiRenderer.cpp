@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 
 namespace lexi {
 
@@ -94,6 +95,8 @@ bool UiRenderer::DrawOnCpu(Engine& engine, SoftFrame& frame) {
 void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, const Rect* region, bool gpu) {
     now = time;
     nextChange = 1e300;
+    smallest = {};
+    resources = &engine.resources();
     const Screen& s = engine.screen();
     scale = std::max(0.01f, std::min(s.width, s.height) / 1080.0f);
     atlas.SetScale(scale);
@@ -305,6 +308,7 @@ void UiRenderer::DrawTextIn(ImDrawList* list, const std::string& text, const Rec
         size = std::max(units * k * kMinFit, size * 0.9f);
         lineH = size * 1.22f;
     }
+    NoteSize(size, text);
     float total = lines.size() * lineH;
     float y = r.y + (r.h - total) * 0.5f + (lineH - size) * 0.5f;
     for (auto& l : lines) {
@@ -315,6 +319,10 @@ void UiRenderer::DrawTextIn(ImDrawList* list, const std::string& text, const Rec
         if (bold && tier == FontAtlas::Body) list->AddText(font, size, {std::round(x) + std::max(1.0f, size * 0.035f), std::round(y)}, color, b, e);
         y += lineH;
     }
+}
+
+void UiRenderer::NoteSize(float px, const std::string& text) {
+    if (smallest.text.empty() || px < smallest.px) smallest = {px, text};
 }
 
 void UiRenderer::DrawText(const Text& t, const Pass& pass) {
@@ -344,6 +352,7 @@ void UiRenderer::DrawField(const InputField& f, const Pass& pass) {
     float y = r.y + (r.h - size) * 0.5f;
     dl->PushClipRect(Min(Intersect(inner, pass.clip)), Max(Intersect(inner, pass.clip)), true);
     if (!shown.empty()) {
+        NoteSize(size, shown);
         Color c = f.text.empty() ? Color{0.55f, 0.55f, 0.58f, 1} : f.textColor;
         dl->AddText(font, size, {std::round(x), std::round(y)}, Rgba(c, pass.alpha), shown.c_str());
     }
@@ -361,41 +370,174 @@ void UiRenderer::DrawField(const InputField& f, const Pass& pass) {
 }
 
 void UiRenderer::DrawAds(const AdOverlay& ads, bool collect) {
-    constexpr float kLabelUnits = 30, kTitleUnits = 96, kDetailUnits = 36;
-    if (collect) {
-        if (ads.bannerVisible) WantText(ads.bannerLabel, kLabelUnits, true);
-        if (ads.interstitialVisible) {
-            WantText(ads.interstitialLabel, kTitleUnits, true);
-            WantText(ads.interstitialDetail, kDetailUnits, false);
-        }
-        return;
-    }
     if (ads.bannerVisible) {
-        // A plain labelled strip: clearly a placeholder, never mistaken for the game's own UI.
-        const Rect& r = ads.bannerRect;
-        dl->AddRectFilled(Min(r), Max(r), Rgba(0.16f, 0.18f, 0.22f, 0.92f));
-        dl->AddRect(Min(r), Max(r), Rgba(0.98f, 0.80f, 0.25f, 1), 0, 0, 2 * scale);
-        DrawTextIn(dl, ads.bannerLabel, r, kLabelUnits, scale, Rgba(0.98f, 0.95f, 0.85f, 1), 0, true);
+        if (ads.bannerHouse) DrawHouseBanner(ads.bannerRect, ads.bannerAd, ads.adMark, collect);
+        else DrawTestBanner(ads, collect);
     }
     if (ads.interstitialVisible) {
-        const Rect& r = ads.interstitialRect;
-        dl->AddRectFilled(Min(r), Max(r), Rgba(0.10f, 0.11f, 0.14f, 0.96f));
-        Rect card{r.x + r.w * 0.15f, r.y + r.h * 0.25f, r.w * 0.7f, r.h * 0.5f};
-        dl->AddRectFilled(Min(card), Max(card), Rgba(0.22f, 0.24f, 0.30f, 1), 24 * scale);
-        dl->AddRect(Min(card), Max(card), Rgba(0.98f, 0.80f, 0.25f, 1), 24 * scale, 0, 3 * scale);
-        Rect title{card.x, card.y + card.h * 0.12f, card.w, card.h * 0.45f};
-        DrawTextIn(dl, ads.interstitialLabel, title, kTitleUnits, scale, Rgba(0.98f, 0.80f, 0.25f, 1), 0, true);
-        Rect detail{card.x + card.w * 0.08f, card.y + card.h * 0.58f, card.w * 0.84f, card.h * 0.3f};
-        DrawTextIn(dl, ads.interstitialDetail, detail, kDetailUnits, scale, Rgba(0.92f, 0.92f, 0.95f, 1), 0, false);
-        const Rect& c = ads.interstitialCloseRect;
-        float rad = std::min(c.w, c.h) * 0.5f;
-        dl->AddCircleFilled({c.x + c.w * 0.5f, c.y + c.h * 0.5f}, rad, Rgba(0.95f, 0.95f, 0.97f, 1), 32);
-        float k = rad * 0.42f;
-        ImVec2 m{c.x + c.w * 0.5f, c.y + c.h * 0.5f};
-        ImU32 ink = Rgba(0.15f, 0.16f, 0.20f, 1);
-        dl->AddLine({m.x - k, m.y - k}, {m.x + k, m.y + k}, ink, 4 * scale);
-        dl->AddLine({m.x - k, m.y + k}, {m.x + k, m.y - k}, ink, 4 * scale);
+        if (ads.interstitialHouse) DrawHouseInterstitial(ads, collect);
+        else DrawTestInterstitial(ads, collect);
     }
+}
+
+void UiRenderer::DrawTestBanner(const AdOverlay& ads, bool collect) {
+    constexpr float kLabelUnits = 32;
+    if (collect) {
+        WantText(ads.bannerLabel, kLabelUnits, true);
+        return;
+    }
+    // A plain labelled strip: clearly a placeholder, never mistaken for the game's own UI.
+    const Rect& r = ads.bannerRect;
+    dl->AddRectFilled(Min(r), Max(r), Rgba(0.16f, 0.18f, 0.22f, 0.92f));
+    dl->AddRect(Min(r), Max(r), Rgba(0.98f, 0.80f, 0.25f, 1), 0, 0, 2 * scale);
+    DrawTextIn(dl, ads.bannerLabel, r, kLabelUnits, scale, Rgba(0.98f, 0.95f, 0.85f, 1), 0, true);
+}
+
+void UiRenderer::DrawTestInterstitial(const AdOverlay& ads, bool collect) {
+    constexpr float kTitleUnits = 96, kDetailUnits = 36;
+    if (collect) {
+        WantText(ads.interstitialLabel, kTitleUnits, true);
+        WantText(ads.interstitialDetail, kDetailUnits, false);
+        return;
+    }
+    const Rect& r = ads.interstitialRect;
+    dl->AddRectFilled(Min(r), Max(r), Rgba(0.10f, 0.11f, 0.14f, 0.96f));
+    Rect card{r.x + r.w * 0.15f, r.y + r.h * 0.25f, r.w * 0.7f, r.h * 0.5f};
+    dl->AddRectFilled(Min(card), Max(card), Rgba(0.22f, 0.24f, 0.30f, 1), 24 * scale);
+    dl->AddRect(Min(card), Max(card), Rgba(0.98f, 0.80f, 0.25f, 1), 24 * scale, 0, 3 * scale);
+    Rect title{card.x, card.y + card.h * 0.12f, card.w, card.h * 0.45f};
+    DrawTextIn(dl, ads.interstitialLabel, title, kTitleUnits, scale, Rgba(0.98f, 0.80f, 0.25f, 1), 0, true);
+    Rect detail{card.x + card.w * 0.08f, card.y + card.h * 0.58f, card.w * 0.84f, card.h * 0.3f};
+    DrawTextIn(dl, ads.interstitialDetail, detail, kDetailUnits, scale, Rgba(0.92f, 0.92f, 0.95f, 1), 0, false);
+    DrawAdClose(ads.interstitialCloseRect);
+}
+
+// ---- House ads: the game's own, in its palette (ink on ivory, jade, orange), each with a
+// small mark that says it is an ad.
+
+namespace {
+
+constexpr Color kAdInk{0.17f, 0.16f, 0.20f, 1};
+constexpr Color kAdInkSoft{0.42f, 0.38f, 0.34f, 1};
+constexpr Color kAdPaperTop{1.0f, 0.988f, 0.957f, 1};
+constexpr Color kAdPaperFoot{0.953f, 0.910f, 0.824f, 1};  // the banner's foot
+constexpr Color kAdJade{0.122f, 0.478f, 0.416f, 1};
+constexpr Color kAdOrange{0.878f, 0.478f, 0.173f, 1};  // a shade deeper than the menus', for its small caption
+constexpr Color kAdOnColour{1, 1, 1, 1};
+constexpr float kAdMarkUnits = 32, kAdActionUnits = 32, kAdBannerTitleUnits = 38;
+
+}  // namespace
+
+float UiRenderer::TextWidth(const std::string& text, float units, bool bold) const {
+    ImFont* font = atlas.Font(FontAtlas::TierFor(units, bold));
+    if (!font || text.empty()) return 0;
+    return font->CalcTextSizeA(units * scale, 1e9f, 0, text.c_str()).x;
+}
+
+// The "Ad" mark: a small jade-edged tag; returns its width.
+float UiRenderer::DrawAdMark(const std::string& mark, float x, float centreY) {
+    if (mark.empty()) return 0;
+    const float pad = 14 * scale, h = 46 * scale;
+    const float w = TextWidth(mark, kAdMarkUnits, true) + 2 * pad;
+    const Rect r{x, centreY - h * 0.5f, w, h};
+    dl->AddRectFilled(Min(r), Max(r), Rgba(1, 1, 1, 0.9f), 10 * scale);
+    dl->AddRect(Min(r), Max(r), Rgba(kAdJade, 1), 10 * scale, 0, 2 * scale);
+    DrawTextIn(dl, mark, r, kAdMarkUnits, scale, Rgba(kAdJade, 1), 0, true);
+    return w;
+}
+
+// A raised orange button with a white caption, centred on (cx, cy); returns its rectangle.
+Rect UiRenderer::DrawAdAction(const std::string& caption, float cx, float cy, float h, float units) {
+    const float w = TextWidth(caption, units, true) + h * 1.1f;
+    const Rect r{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    const float round = h * 0.5f;
+    // Like the game's own buttons: a darker base under the plate, a lit upper half.
+    dl->AddRectFilled({r.x, r.y + 4 * scale}, {r.x + r.w, r.y + r.h + 4 * scale}, Rgba(0.62f, 0.33f, 0.10f, 1), round);
+    dl->AddRectFilled(Min(r), Max(r), Rgba(kAdOrange, 1), round);
+    dl->AddRectFilled({r.x + round * 0.5f, r.y + 2 * scale}, {r.x + r.w - round * 0.5f, r.y + r.h * 0.48f},
+                      Rgba(1, 1, 1, 0.14f), round * 0.6f, ImDrawFlags_RoundCornersTop);
+    DrawTextIn(dl, caption, r, units, scale, Rgba(kAdOnColour, 1), 0, true);
+    return r;
+}
+
+void UiRenderer::DrawAdPicture(const std::string& path, const Rect& r) {
+    std::shared_ptr<Sprite> picture = resources && !path.empty() ? resources->Load<Sprite>(path) : nullptr;
+    if (LeftOutOnCpu(picture)) return;
+    GLuint tex = picture ? textures.Get(picture->image) : 0;
+    if (tex) dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), Min(r), Max(r));
+}
+
+void UiRenderer::DrawHouseBanner(const Rect& r, const HouseAd& ad, const std::string& mark, bool collect) {
+    if (collect) {
+        WantText(mark, kAdMarkUnits, true);
+        WantText(ad.title, kAdBannerTitleUnits, true);
+        WantText(ad.action, kAdActionUnits, true);
+        return;
+    }
+    // Paper with a jade foot, as the game's header bars: the mark, the picture, the title and
+    // the button, in a row.
+    dl->AddRectFilledMultiColor(Min(r), Max(r), Rgba(kAdPaperTop, 1), Rgba(kAdPaperTop, 1), Rgba(kAdPaperFoot, 1),
+                                Rgba(kAdPaperFoot, 1));
+    dl->AddRectFilled({r.x, r.y + r.h - 4 * scale}, Max(r), Rgba(kAdJade, 1));
+    const float pad = 20 * scale, gap = 16 * scale, cy = r.y + (r.h - 4 * scale) * 0.5f;
+    float x = r.x + pad;
+    x += DrawAdMark(mark, x, cy) + gap;
+    const float side = r.h - 14 * scale;
+    DrawAdPicture(ad.picture, {x, cy - side * 0.5f, side, side});
+    x += side + gap;
+    const float actionH = 58 * scale;
+    const float actionW = TextWidth(ad.action, kAdActionUnits, true) + actionH * 1.1f;
+    const Rect action = DrawAdAction(ad.action, r.x + r.w - pad - actionW * 0.5f, cy, actionH, kAdActionUnits);
+    const Rect title{x, r.y, std::max(0.0f, action.x - gap - x), r.h - 4 * scale};
+    DrawTextIn(dl, ad.title, title, kAdBannerTitleUnits, scale, Rgba(kAdInk, 1), -1, true);
+}
+
+void UiRenderer::DrawHouseInterstitial(const AdOverlay& ads, bool collect) {
+    constexpr float kTitleUnits = 64, kBodyUnits = 40, kActionUnits = 44;
+    const HouseAd& ad = ads.interstitialAd;
+    if (collect) {
+        WantText(ads.adMark, kAdMarkUnits, true);
+        WantText(ad.title, kTitleUnits, true);
+        WantText(ad.body, kBodyUnits, false);
+        WantText(ad.action, kActionUnits, true);
+        return;
+    }
+    // The game stands still under a dim, as under its own dialogs; the ad is a card on it.
+    const Rect& r = ads.interstitialRect;
+    dl->AddRectFilled(Min(r), Max(r), Rgba(0.06f, 0.08f, 0.14f, 0.72f));
+    const float u = scale;
+    const float w = std::min(900 * u, r.w - 60 * u), h = std::min(960 * u, r.h - 200 * u);
+    const Rect card{r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f + 40 * u, w, h};
+    const float round = 48 * u;
+    for (int k = 3; k >= 1; --k)
+        dl->AddRectFilled({card.x - k * 3 * u, card.y + k * 4 * u}, {card.x + card.w + k * 3 * u, card.y + card.h + k * 6 * u},
+                          Rgba(0, 0, 0, 0.06f), round + k * 3 * u);
+    dl->AddRectFilled(Min(card), Max(card), Rgba(kAdPaperTop, 1), round);
+    dl->AddRect(Min(card), Max(card), Rgba(kAdJade, 0.5f), round, 0, 2 * u);
+
+    DrawAdMark(ads.adMark, card.x + 36 * u, card.y + 52 * u);
+    const float side = std::min(card.w * 0.5f, card.h * 0.4f);
+    DrawAdPicture(ad.picture, {card.x + (card.w - side) * 0.5f, card.y + 70 * u, side, side});
+    float y = card.y + 70 * u + side + 20 * u;
+    const Rect title{card.x + 50 * u, y, card.w - 100 * u, 90 * u};
+    DrawTextIn(dl, ad.title, title, kTitleUnits, scale, Rgba(kAdInk, 1), 0, true);
+    y += 90 * u;
+    const float bodyH = std::clamp(card.y + card.h - 170 * u - y, 60 * u, 150 * u);
+    const Rect body{card.x + 60 * u, y, card.w - 120 * u, bodyH};
+    DrawTextIn(dl, ad.body, body, kBodyUnits, scale, Rgba(kAdInkSoft, 1), 0, false);
+    DrawAdAction(ad.action, card.x + card.w * 0.5f, card.y + card.h - 90 * u, 104 * u, kActionUnits);
+    DrawAdClose(ads.interstitialCloseRect);
+}
+
+void UiRenderer::DrawAdClose(const Rect& c) {
+    float rad = std::min(c.w, c.h) * 0.5f;
+    ImVec2 m{c.x + c.w * 0.5f, c.y + c.h * 0.5f};
+    dl->AddCircleFilled({m.x, m.y + 3 * scale}, rad, Rgba(0, 0, 0, 0.25f), 32);
+    dl->AddCircleFilled(m, rad, Rgba(0.98f, 0.97f, 0.94f, 1), 32);
+    float k = rad * 0.42f;
+    ImU32 ink = Rgba(kAdInk, 1);
+    dl->AddLine({m.x - k, m.y - k}, {m.x + k, m.y + k}, ink, 4 * scale);
+    dl->AddLine({m.x - k, m.y + k}, {m.x + k, m.y - k}, ink, 4 * scale);
 }
 
 void UiRenderer::DrawScrollbar(const Scrollbar& s, const Pass& pass) {

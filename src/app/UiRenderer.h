@@ -22,6 +22,7 @@ namespace lexi {
 
 class Engine;
 class GameObject;
+class Resources;
 
 class UiRenderer {
 public:
@@ -51,6 +52,13 @@ public:
     // The next time (seconds) at which the interface changes by itself (a caret blink), or a
     // huge value when it only changes with the scene.
     double NextChangeTime() const { return nextChange; }
+    // The smallest text the last frame drew (pixels, after any shrinking to fit) and what it
+    // said: tests look for text too small to read.
+    struct DrawnText {
+        float px = 0;
+        std::string text;
+    };
+    const DrawnText& SmallestText() const { return smallest; }
     const FontAtlas& fonts() const { return atlas; }
 
     // Draws text wrapped and aligned inside a rectangle (shrunk a little if it does not fit).
@@ -71,9 +79,20 @@ private:
     void DrawText(const Text& t, const Pass& pass);
     void DrawField(const InputField& f, const Pass& pass);
     void DrawScrollbar(const Scrollbar& s, const Pass& pass);
-    // The test banner and interstitial of the offline ad client, over everything.
+    // The banner and interstitial of the offline ad client, over everything: the game's own
+    // house ads, or plain test placements when it has none.
     void DrawAds(const AdOverlay& ads, bool collect);
+    void DrawTestBanner(const AdOverlay& ads, bool collect);
+    void DrawTestInterstitial(const AdOverlay& ads, bool collect);
+    void DrawHouseBanner(const Rect& r, const HouseAd& ad, const std::string& mark, bool collect);
+    void DrawHouseInterstitial(const AdOverlay& ads, bool collect);
+    float DrawAdMark(const std::string& mark, float x, float centreY);
+    Rect DrawAdAction(const std::string& caption, float cx, float cy, float h, float units);
+    void DrawAdPicture(const std::string& path, const Rect& r);
+    void DrawAdClose(const Rect& c);
+    float TextWidth(const std::string& text, float units, bool bold) const;
     void WantText(const std::string& text, float units, bool bold);
+    void NoteSize(float px, const std::string& text);
 
     struct Line {
         size_t begin, end;
@@ -92,6 +111,8 @@ private:
     std::vector<Line> lines;
     bool cpuPass = false;
     int cpuMissing = 0;
+    DrawnText smallest;
+    Resources* resources = nullptr;  // the frame's engine's: the house ads' pictures
 };
 
 }  // namespace lexi

@@ -125,6 +125,8 @@ bool LevelScript::InitButtonList(int rep) {
 
         if (auto* face = child->GetComponent<Image>()) face->color = locked ? kLockedFace : kOpenFace;
         else missingPart = true;
+        // Grey alone does not say "not yet"; a lesson that has a lock shows it while locked.
+        if (GameObject* lock = child->FindChild("Lock")) lock->SetActive(locked);
 
         const int count = i < static_cast<int>(RecordCount.size()) ? RecordCount[i] : 0;
         const int shown = locked ? 0 : std::min(count, kStarCount);

@@ -52,7 +52,7 @@ constexpr float kFunX[] = {-235, 235};
 // The lesson grid: three to a row, so the list scrolls by groups of three lessons.
 constexpr int kLessonColumns = 3;
 constexpr float kLessonW = 290, kLessonH = 170, kLessonPitchX = 305, kLessonPitchY = 190, kListPad = 20;
-constexpr float kStarSize = 40, kStarPitch = 44;
+constexpr float kStarSize = 40, kStarPitch = 44, kLockSize = 64;
 
 // ---- Building blocks.
 
@@ -222,7 +222,8 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
 
     // Main page: the logo, the name and the start button.
     GameObject* mainPage = Area(e, "MainMenu", root);
-    PlaceAll(Picture(e, "Logo", mainPage, "Menu/Logo"), 0.5f, 0.5f, 0, -250, 384, 264);
+    // The picture keeps room round its tiles for their shadows, so it is shown a little larger.
+    PlaceAll(Picture(e, "Logo", mainPage, "Menu/Logo"), 0.5f, 0.5f, 0, -250, 440, 302);
     Text* title = Label(e, "Title", mainPage, "LexiTiles", 140, kInk, true);
     title->Place(0.5f, 0.5f, 0, -20, 1000, 170);
     Text* tagline = Label(e, "Tagline", mainPage, zh ? "配對字磚，輕鬆記單字" : "Match the tiles, learn the words", 48,
@@ -380,6 +381,10 @@ void BuildLevelScene(Engine& engine) {
             GameObject* star = Picture(e, "Star" + std::to_string(k), b, "Menu/Star");
             PlaceAll(star, 0.5f, 0, (k - 2) * kStarPitch, 126, kStarSize, kStarSize);
         }
+        // Where a locked lesson would show its stars; the list shows it on the locked ones.
+        GameObject* lock = Picture(e, "Lock", b, "Menu/Lock");
+        PlaceAll(lock, 0.5f, 0, 0, 122, kLockSize, kLockSize);
+        lock->SetActive(false);
     }
 
     GameObject* barObj = e.CreateObject("Scrollbar", list);
