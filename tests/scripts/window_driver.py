@@ -489,6 +489,9 @@ def tour(binary, out, size, lang):
         game.close_ads()
         st = board_ready(game)
         shot("board")
+        game.cmd("click UiGroup/Canvas/PbPause")
+        shot("pause")
+        game.cmd("click UiGroup/Canvas/PausePanel/PbResume")
         first = [t for t in st["board"]["tiles"] if t["letter"] == 0][0]
         tap_tile(game, first["name"])
         game.cmd("wait 1.5")
