@@ -369,7 +369,8 @@ std::string Driver::Prefs() {
     j.BeginObject();
     for (auto& e : game.engine().prefs().All()) {
         j.Key(e.key);
-        if (e.isFloat) j.Num(e.value);
+        // An int no 64 bits hold (a foreign or damaged row) is shown as the number it is.
+        if (e.isFloat || !(e.value >= -9.2e18 && e.value <= 9.2e18)) j.Num(e.value);
         else j.Int(static_cast<long long>(e.value));
     }
     j.EndObject();
