@@ -233,8 +233,7 @@ void SqlitePrefs::Connect() {
                     "and written once it is free");
         mode = Mode::WaitingForFile;
         troubled = true;
-        restUntil = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(retrySeconds));
+        Rest();
         return;
     }
     if (r != OpenResult::Ok) {
@@ -429,6 +428,7 @@ bool SqlitePrefs::Update(PrefsUpdate update) {
 }
 
 void SqlitePrefs::Retry() {
+    if (retrySeconds <= 0) restUntil = {};
     if (mode == Mode::MemoryOnly || Resting()) return;
     if (mode == Mode::WaitingForFile) {
         Connect();
@@ -452,13 +452,19 @@ bool SqlitePrefs::WriteKept() {
         u(txn);
         if (txn.failed) break;
     }
-    std::string why;
-    if (txn.failed) why = sqlite3_errmsg(h);
-    else if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) why = sqlite3_errmsg(h);
-    if (!why.empty()) {
+    if (!txn.failed && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) txn.failed = true;
+    if (txn.failed) {
+        const std::string why = sqlite3_errmsg(h);
+        const bool readOnly = BaseCode(sqlite3_errcode(h)) == SQLITE_READONLY;
         // A failed COMMIT may leave the transaction open; a rollback of none is harmless.
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         Refused("a write says " + why);
+        // SQLite opened a file it could not write read-only, and keeps it so: the next try
+        // opens it again.
+        if (readOnly) {
+            CloseFile();
+            mode = Mode::WaitingForFile;
+        }
         return false;
     }
     for (auto& [k, e] : txn.written) known[k] = e;
@@ -468,8 +474,14 @@ bool SqlitePrefs::WriteKept() {
     return true;
 }
 
+void SqlitePrefs::Rest() const {
+    restUntil = retrySeconds > 0 ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(retrySeconds))
+                                 : Clock::time_point::max();
+}
+
 void SqlitePrefs::Refused(const std::string& what) const {
-    restUntil = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(retrySeconds));
+    Rest();
     if (troubled) return;
     troubled = true;
     LogLine("Settings database " + dbPath + " refused: " + what +

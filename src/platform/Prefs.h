@@ -84,7 +84,8 @@ private:
 // live in memory for this run (one log line says so).
 class SqlitePrefs : public Prefs {
 public:
-    // retrySeconds: how long the store leaves a file alone after it refused a read or a write.
+    // retrySeconds: how long the store leaves a file alone after it refused a read or a write;
+    // with 0, until the next Retry.
     explicit SqlitePrefs(const std::string& dataDir, double retrySeconds = 1.0);
     // Makes one last, longer try to write what is kept.
     ~SqlitePrefs() override;
@@ -117,6 +118,7 @@ private:
     Row ReadRow(const std::string& key) const;
     std::optional<PrefEntry> ReadThrough(const std::string& key) const;
     bool WriteKept();
+    void Rest() const;
     void Refused(const std::string& what) const;
     void Recovered(size_t written) const;
     bool Resting() const { return Clock::now() < restUntil; }

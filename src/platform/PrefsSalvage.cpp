@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kFileHeader = 100;
 constexpr uint8_t kTableLeafPage = 0x0D;
 constexpr size_t kLeafPageHeader = 8;
-constexpr size_t kMaxFileBytes = size_t{256} << 20;  // far past any settings file; a bound on garbage
+constexpr size_t kMaxFileBytes = size_t{32} << 20;  // far past any settings file; a bound on garbage
 
 uint64_t BigEndian(const uint8_t* p, size_t width) {
     uint64_t v = 0;
@@ -111,35 +111,49 @@ std::set<uint64_t> FreePages(const std::string& bytes, size_t pageSize) {
     return pages;
 }
 
+bool IsBtreePage(uint8_t type) { return type == 0x02 || type == 0x05 || type == 0x0A || type == kTableLeafPage; }
+
+// A table leaf cell at page[at]: payload size, row id, then a record that fits on the page.
+bool DecodeCell(const uint8_t* page, size_t at, size_t usable, SalvagedRow& row) {
+    const uint64_t maxLocal = usable - 35;  // a longer payload spills to overflow pages
+    uint64_t payload = 0, rowid = 0;
+    size_t used = Varint(page + at, usable - at, payload);
+    if (used == 0) return false;
+    at += used;
+    if (at >= usable) return false;
+    used = Varint(page + at, usable - at, rowid);
+    if (used == 0) return false;
+    at += used;
+    if (payload > maxLocal || payload > usable - at) return false;
+    row.rowid = static_cast<int64_t>(rowid);
+    return DecodeRecord(page + at, payload, row.entry);
+}
+
 std::vector<SalvagedRow> ScanPages(const std::string& bytes, size_t pageSize, size_t reserved,
                                    const std::set<uint64_t>& freePages) {
     std::vector<SalvagedRow> rows;
     if (pageSize <= reserved + 480) return rows;
     const size_t usable = pageSize - reserved;
-    const uint64_t maxLocal = usable - 35;  // a longer payload spills to overflow pages
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     const uint64_t pageCount = bytes.size() / pageSize;
+    SalvagedRow row;
     for (uint64_t n = 1; n <= pageCount; ++n) {
         if (freePages.count(n)) continue;
         const uint8_t* page = data + (n - 1) * pageSize;
         const size_t header = n == 1 ? kFileHeader : 0;
+        if (!IsBtreePage(page[header])) {
+            // A torn page: its cell pointers are gone, but the cells at its end may be whole.
+            // The record's shape is strict enough that noise does not pass for one.
+            for (size_t at = header; at + 4 < usable; ++at)
+                if (DecodeCell(page, at, usable, row)) rows.push_back(row);
+            continue;
+        }
         if (page[header] != kTableLeafPage) continue;
         const size_t pointers = header + kLeafPageHeader;
         const size_t cells = std::min<size_t>(BigEndian(page + header + 3, 2), (usable - pointers) / 2);
         for (size_t c = 0; c < cells; ++c) {
             size_t at = BigEndian(page + pointers + 2 * c, 2);
-            if (at < pointers || at >= usable) continue;
-            uint64_t payload = 0, rowid = 0;
-            size_t used = Varint(page + at, usable - at, payload);
-            if (used == 0) continue;
-            at += used;
-            used = Varint(page + at, usable - at, rowid);
-            if (used == 0) continue;
-            at += used;
-            if (payload > maxLocal || payload > usable - at) continue;
-            SalvagedRow row;
-            row.rowid = static_cast<int64_t>(rowid);
-            if (DecodeRecord(page + at, payload, row.entry)) rows.push_back(std::move(row));
+            if (at >= pointers && at < usable && DecodeCell(page, at, usable, row)) rows.push_back(row);
         }
     }
     return rows;
