@@ -214,16 +214,16 @@ void SqlitePrefs::CloseFile() {
 
 void SqlitePrefs::Connect() {
     OpenResult r = Open();
-    std::vector<PrefEntry> salvaged;
     if (r == OpenResult::Damaged || r == OpenResult::Foreign) {
         const std::string reason =
             r == OpenResult::Damaged ? "is damaged or not a database" : "holds a prefs table of another shape";
-        salvaged = SalvagePrefs(dbPath);
-        if (!MoveAside(reason, salvaged)) {
-            mode = Mode::MemoryOnly;
-            for (auto& e : salvaged) known[e.key] = e;
-            return;
-        }
+        std::vector<PrefEntry> salvaged = SalvagePrefs(dbPath);
+        // Ahead of anything kept meanwhile, which merges over them.
+        if (!salvaged.empty())
+            kept.insert(kept.begin(), [salvaged](PrefsTxn& t) {
+                for (const PrefEntry& e : salvaged) t.Put(e);
+            });
+        if (!MoveAside(reason, salvaged.size())) return LiveInMemory();
         r = Open();
     }
     if (r == OpenResult::Busy) {
@@ -239,25 +239,20 @@ void SqlitePrefs::Connect() {
     if (r != OpenResult::Ok) {
         LogLine("Settings database " + dbPath + " cannot be opened or created; settings and records are kept for "
                 "this run only");
-        mode = Mode::MemoryOnly;
-        for (auto& e : salvaged) known[e.key] = e;
-        // What was kept while waiting for the file lives on in memory.
-        std::vector<PrefsUpdate> pending;
-        pending.swap(kept);
-        for (auto& u : pending) Update(std::move(u));
-        return;
+        return LiveInMemory();
     }
-    bool waited = mode == Mode::WaitingForFile;
+    const bool waited = mode == Mode::WaitingForFile;
     mode = Mode::File;
-    if (!salvaged.empty()) {
-        // Ahead of anything kept meanwhile, which merges over them.
-        kept.insert(kept.begin(), [salvaged](PrefsTxn& t) {
-            for (const PrefEntry& e : salvaged) t.Put(e);
-        });
-    }
     All();  // what refused reads fall back on
     if (!kept.empty()) WriteKept();
     else if (waited) Recovered(0);
+}
+
+void SqlitePrefs::LiveInMemory() {
+    mode = Mode::MemoryOnly;
+    std::vector<PrefsUpdate> pending;
+    pending.swap(kept);
+    for (PrefsUpdate& u : pending) Update(std::move(u));
 }
 
 SqlitePrefs::OpenResult SqlitePrefs::Open() {
@@ -302,12 +297,12 @@ SqlitePrefs::OpenResult SqlitePrefs::Open() {
     return OpenResult::Ok;
 }
 
-bool SqlitePrefs::MoveAside(const std::string& reason, const std::vector<PrefEntry>& salvaged) {
+bool SqlitePrefs::MoveAside(const std::string& reason, size_t salvaged) {
     CloseFile();
     namespace fs = std::filesystem;
     std::error_code ec;
-    const std::string what = "Settings database " + dbPath + " " + reason + "; " + std::to_string(salvaged.size()) +
-                             " stored values salvaged; ";
+    const std::string what =
+        "Settings database " + dbPath + " " + reason + "; " + std::to_string(salvaged) + " stored values salvaged; ";
     if (!fs::exists(dbPath, ec)) return true;
     const std::string aside = AsideName(dbPath);
     fs::rename(dbPath, aside, ec);

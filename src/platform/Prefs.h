@@ -113,8 +113,10 @@ private:
     void Connect();
     OpenResult Open();
     void CloseFile();
+    // The folder holds no file: everything, kept updates first, lives in memory for this run.
+    void LiveInMemory();
     // Renames the file (and its journal) aside; false, logged, when the rename fails.
-    bool MoveAside(const std::string& reason, const std::vector<PrefEntry>& salvaged);
+    bool MoveAside(const std::string& reason, size_t salvaged);
     Row ReadRow(const std::string& key) const;
     std::optional<PrefEntry> ReadThrough(const std::string& key) const;
     bool WriteKept();
