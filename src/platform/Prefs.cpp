@@ -437,18 +437,11 @@ bool SqlitePrefs::WriteKept() {
     if (kept.empty()) return true;
     sqlite3* h = db.get();
     if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Refused(std::string("a write says ") + sqlite3_errmsg(h));
-        return false;
-    }
+    bool ok = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     FileTxn txn(*this);
-    for (const PrefsUpdate& u : kept) {
-        u(txn);
-        if (txn.failed) break;
-    }
-    if (!txn.failed && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) txn.failed = true;
-    if (txn.failed) {
+    for (size_t i = 0; ok && i < kept.size() && !txn.failed; ++i) kept[i](txn);
+    ok = ok && !txn.failed && sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
         const std::string why = sqlite3_errmsg(h);
         const bool readOnly = BaseCode(sqlite3_errcode(h)) == SQLITE_READONLY;
         // A failed COMMIT may leave the transaction open; a rollback of none is harmless.
