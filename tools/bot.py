@@ -23,6 +23,7 @@ EXAM = "UiGroup/Canvas/ExamPanel/"
 FINAL = "UiGroup/Canvas/FinalPanel/"
 OVER = "UiGroup/Canvas/OverPanel/"
 HINT = "UiGroup/Canvas/MenuPanel/PbHint"
+PAUSE = "UiGroup/Canvas/PausePanel/"
 LESSONS = [334, 334, 334, 167]
 
 
@@ -44,7 +45,7 @@ class Stats:
         return (f"boards played {self.boards}, boards that needed the no-pair fallback {self.fallback_boards}, "
                 f"stuck boards {len(self.stuck_boards)}, crashes {len(self.crashes)}, sets passed "
                 f"{self.sets_passed}, sets failed {self.sets_failed}, taps {self.taps} "
-                f"(through the camera; {self.missed_taps} hit another object and were sent by name), hints "
+                f"(through the camera; {self.missed_taps} moves on tiles no tap reached were sent by name), hints "
                 f"{self.hints}, noise gestures {self.noise}, record mismatches {len(self.record_mismatches)}")
 
 
@@ -71,50 +72,55 @@ class Bot:
         return None
 
     def tap_tile(self, name, s):
-        """Taps a tile at its screen position; if the ray hits something else, sends the name."""
+        """Taps a tile at its screen position; if the tap did not take that tile, sends the name."""
         pos = self.g.cmd(f"tile {name}", check=False)
         self.stats.taps += 1
         if "error" not in pos:
-            before = s["statics"]["MakeCube"]["SeledCount"]
             self.g.tap(pos["x"], pos["y"])
             after = self.g.state()
-            if self.tap_landed(name, s, after, before):
+            if self.tap_landed(name, s, after):
                 return after
+        return self.send_tile(name)
+
+    def send_tile(self, name):
+        """What a tap on the tile would do, sent by name: for a tile no tap can reach."""
         self.stats.missed_taps += 1
         self.g.cmd(f"message Scripts SeledObject {name}")
         self.g.step(1)
         return self.g.state()
 
     @staticmethod
-    def tap_landed(name, before_state, after, before_count):
+    def tap_landed(name, before_state, after):
+        """The tap took this tile: it is selected, removed with its pair, or its letter came up.
+        A tap that selected another tile (one in front of it) did not land."""
         b = after.get("board")
         if not b:
             return True  # the board went away: the last pair cleared it
-        names = {t["name"] for t in b["tiles"]}
-        if name not in names:
+        if name not in {t["name"] for t in b["tiles"]}:
             return True  # matched and removed
-        mc = after["statics"]["MakeCube"]
         if before_state["board"]["SeledMastId"] != b["SeledMastId"]:
             return True
-        return mc["SeledCount"] != before_count or b.get("selected") == name
+        return b.get("selected") == name
 
-    def visible(self, tile):
+    def reachable(self, tile):
+        """A tap at the tile's centre hits that tile: the game's own pick says so."""
         pos = self.g.cmd(f"tile {tile['name']}", check=False)
         if "error" in pos:
             return False
         return self.g.cmd(f"pick {pos['x']:.1f} {pos['y']:.1f}").get("hit") == tile["name"]
 
-    def visible_pair(self, free):
-        """A pair a player can see: both tiles are what a tap at their centre hits."""
-        fallback = None
+    def choose_pair(self, free):
+        """A free pair, and whether a tap reaches both of its tiles. Taps go only to reachable
+        tiles; a pair hidden behind others is sent by name, as a player would turn the board."""
+        hidden = None
         for tiles in free.values():
             if len(tiles) < 2:
                 continue
-            fallback = fallback or tiles[:2]
-            seen = [t for t in tiles if self.visible(t)]
+            hidden = hidden or tiles[:2]
+            seen = [t for t in tiles if self.reachable(t)]
             if len(seen) >= 2:
-                return seen[:2]
-        return fallback
+                return seen[:2], True
+        return hidden, False
 
     def make_noise(self):
         """Random taps, drags, pinches and wheel, as a restless player does."""
@@ -140,16 +146,25 @@ class Bot:
             self.g.cmd(f"wheel {self.rng.choice([-1, 1])}")
 
     # ---- one board
+    MAX_ATTEMPTS = 600  # moves and waits without a pair removed before the board counts as stuck
+
     def play_board(self, use_hint=False):
         s = self.wait_until(lambda s: s.get("play", {}).get("StartRunFlag"), 20)
         if s is None:
             raise DriverError("board never became playable")
         self.stats.boards += 1
         fallback = False
-        idle_frames = 0
         hinted = False
+        # The stuck guard counts attempts since the last pair went; only progress resets it.
+        attempts = 0
+        tiles_left = None
         s0_index = s["statics"]["MenuScript"]["ExamRunIndex"]
         while True:
+            if s.get("suspended") and PAUSE + "Title" in s.get("ui", {}):
+                # A restless tap opened the pause dialog: play on.
+                self.g.click(PAUSE + "PbResume")
+                s = self.g.state()
+                continue
             b = s.get("board")
             play = s.get("play", {})
             if b is None or play.get("GameOverType", 0) != 0 or not play.get("StartRunFlag", False):
@@ -162,13 +177,15 @@ class Bot:
                                     s.get("scene") != "MainGame" or not s.get("board") or
                                     s["statics"]["MenuScript"]["ExamRunIndex"] != s0_index, 5) or self.g.state()
                 break
+            if tiles_left is None or len(b["tiles"]) < tiles_left:
+                tiles_left, attempts = len(b["tiles"]), 0
+            attempts += 1
+            if attempts > self.MAX_ATTEMPTS:
+                self.stats.stuck_boards.append(b["word"])
+                return False
             if mc["BusyTime"] > 0 or mc["RepTime"] > 0:
                 self.g.step(3)
                 s = self.g.state()
-                idle_frames += 3
-                if idle_frames > 60 * 30:
-                    self.stats.stuck_boards.append(b["word"])
-                    return False
                 continue
             if self.noise and self.rng.random() < self.noise:
                 self.make_noise()
@@ -181,29 +198,24 @@ class Bot:
             for t in b["tiles"]:
                 letters.setdefault(t["letter"], []).append(t)
             if active not in letters:
-                letter = min(letters)
-                s = self.tap_tile(letters[letter][0]["name"], s)
+                tiles = letters[min(letters)]
+                target = next((t for t in tiles if self.reachable(t)), None)
+                s = self.tap_tile(target["name"], s) if target else self.send_tile(tiles[0]["name"])
                 continue
             free = {}
             for t in letters[active]:
                 if t["free"]:
                     free.setdefault(t["type"], []).append(t)
-            pair = self.visible_pair(free)
+            pair, reachable = self.choose_pair(free)
             if pair is None:
                 # No pair: the board reshuffles by itself; wait for it.
                 self.g.step(6)
                 s = self.g.state()
-                idle_frames += 6
-                if idle_frames > 60 * 30:
-                    self.stats.stuck_boards.append(b["word"])
-                    return False
                 continue
-            idle_frames = 0
-            if mc["SeledCount"] == 1 and b.get("selected") not in (pair[0]["name"], pair[1]["name"]):
-                pass  # the first tap of the pair replaces the old selection
-            s = self.tap_tile(pair[0]["name"], s)
+            move = self.tap_tile if reachable else lambda name, _s: self.send_tile(name)
+            s = move(pair[0]["name"], s)
             if s.get("board") and any(t["name"] == pair[1]["name"] for t in s["board"]["tiles"]):
-                s = self.tap_tile(pair[1]["name"], s)
+                s = move(pair[1]["name"], s)
         if fallback:
             self.stats.fallback_boards += 1
         return True

@@ -84,6 +84,8 @@ std::string Trim(const std::string& s) {
 
 int RunWindow(const GameOptions& options, const std::string& script, const std::string& screenshotDir,
               bool fullscreen) {
+    // Only a script's state answers read the log back; a player's game keeps no copy of it.
+    Log::Get().SetCapture(!script.empty());
     WindowHost host(options, script, screenshotDir, fullscreen);
     return host.Run();
 }

@@ -70,7 +70,11 @@ void LevelScript::ReadSetting(int red) {
 
 void LevelScript::WriteSetting(int red) { engine().prefs().SetInt(DiffKey("SelLevel", red), SelLevel); }
 
-void LevelScript::ReadRecord(int red) { ReadLevelRecord(engine(), red, RecordCount); }
+void LevelScript::ReadRecord(int red) {
+    ListRecord record = ReadListRecord(engine().prefs(), red);
+    Shared(engine()).LevelScript.RecordRunLevelMax = std::min(record.RecordRunLevelMax, MaxLevel);
+    RecordCount = std::move(record.RecordCount);
+}
 
 void LevelScript::InitMenuPanel() {
     Engine& e = engine();

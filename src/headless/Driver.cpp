@@ -1,5 +1,6 @@
 #include "headless/Driver.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -21,7 +22,8 @@ bool ParseFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
+    // Past float's range the conversion has no value to give.
+    if (*end != '\0' || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -391,7 +393,8 @@ std::string Driver::Prefs() {
     j.BeginObject();
     for (auto& e : owner.engine().prefs().All()) {
         j.Key(e.key);
-        if (e.isFloat) j.Num(e.value);
+        // An int no 64 bits hold (a foreign or damaged row) is shown as the number it is.
+        if (e.isFloat || !(e.value >= -9.2e18 && e.value <= 9.2e18)) j.Num(e.value);
         else j.Int(static_cast<long long>(e.value));
     }
     j.EndObject();

@@ -5,6 +5,7 @@
 #include "headless/DriverSections.h"
 #include "platform/Json.h"
 #include "platform/Render.h"
+#include "platform/Ui.h"
 #include "play/PlayScript.h"
 
 namespace lexi {
@@ -57,7 +58,8 @@ void AddPlaySection(Driver& driver) {
                            j.BeginObject().Key("x").Num(at.x).Key("y").Num(at.y).EndObject();
                            return j.str();
                        }});
-    // What a tap at this point would hit: the same ray the game casts.
+    // What a tap at this point would hit: a button or field there takes it (its scene path);
+    // elsewhere the same ray the game casts.
     driver.AddCommand({"pick", "pick X Y", [&e](const Driver::Call& c) {
                            Vec2 p;
                            const auto& a = c.args;
@@ -68,7 +70,9 @@ void AddPlaySection(Driver& driver) {
                            RaycastHit hit;
                            Json j;
                            j.BeginObject().Key("hit");
-                           if (play->CastTap(p, hit)) j.Str(hit.object->name());
+                           const UiSystem* ui = e.Service<UiSystem>();
+                           if (const Widget* w = ui ? ui->HitTest(p) : nullptr) j.Str(w->gameObject()->Path());
+                           else if (play->CastTap(p, hit)) j.Str(hit.object->name());
                            else j.Null();
                            j.EndObject();
                            return j.str();

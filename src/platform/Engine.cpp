@@ -108,6 +108,8 @@ void Engine::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
 void Engine::Step(float stepDt) {
     dt = stepDt;
     current = queue.Latch();
+    // Writes the store kept while its file was unusable go out as soon as it can take them.
+    store->Retry();
     for (auto& h : alwaysHooks) h(*this, dt);
     if (suspended) return;
     ++frameCount;

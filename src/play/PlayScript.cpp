@@ -44,7 +44,7 @@ std::string MakeLevelName(bool zh, int selDiff, int selFun, int selLevel, int ex
     const DifficultyRow& d = Difficulty(selDiff);
     std::string name = zh ? d.prefixZh : d.prefixEn;
     if (selFun == 1) name += zh ? "隨選 " : "Random ";
-    else name += (zh ? "課程 " : "Lesson ") + std::to_string(selLevel + 1);
+    else name += (zh ? "課程 " : "Lesson ") + std::to_string(static_cast<long long>(selLevel) + 1);
     name += " - " + std::to_string(examRunIndex + 1);
     return name;
 }
@@ -261,9 +261,9 @@ void PlayScript::OnButtonNext() {
     SharedState& s = shared();
     if (SelFun == 0) {
         int diff = (SelDiff >= 0 && SelDiff <= 3) ? SelDiff : 0;
-        int next = SelLevel + 1;
+        long long next = SelLevel + 1LL;  // wide: any lesson index a script sets
         if (next >= s.MenuScript.MaxLevel[diff]) next = 0;
-        s.MenuScript.SelLevel[(SelDiff >= 0 && SelDiff < 5) ? SelDiff : 0] = next;
+        s.MenuScript.SelLevel[(SelDiff >= 0 && SelDiff < 5) ? SelDiff : 0] = static_cast<int>(next);
     }
     s.MenuScript.ExamRunIndex = 0;
     s.MenuScript.RestartMode = 2;
