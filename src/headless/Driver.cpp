@@ -21,6 +21,11 @@ std::vector<Driver::StateSection>& Sections() {
     return sections;
 }
 
+std::map<std::string, Driver::Command>& Commands() {
+    static std::map<std::string, Driver::Command> commands;
+    return commands;
+}
+
 Driver::TileLocator& Locator() {
     static Driver::TileLocator locator;
     return locator;
@@ -151,6 +156,7 @@ Driver::Driver(Game& g) : game(g) {}
 
 void Driver::AddStateSection(StateSection section) { Sections().push_back(std::move(section)); }
 void Driver::SetTileLocator(TileLocator locator) { Locator() = std::move(locator); }
+void Driver::AddCommand(const std::string& name, Command command) { Commands()[name] = std::move(command); }
 
 std::vector<std::string> Driver::Tokenize(const std::string& line) {
     std::vector<std::string> out;
@@ -332,6 +338,8 @@ std::string Driver::Execute(const std::string& line) {
         quit = true;
         return Ok();
     }
+    if (auto it = Commands().find(cmd); it != Commands().end())
+        return it->second(game, std::vector<std::string>(args.begin() + 1, args.end()));
     return Error("unknown command " + cmd);
 }
 

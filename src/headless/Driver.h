@@ -26,6 +26,10 @@ public:
     using StateSection = std::function<void(Game&, Json&)>;
     static void AddStateSection(StateSection section);
 
+    // Commands of the layers above ("date ..."): the words after the name, and the answer.
+    using Command = std::function<std::string(Game&, const std::vector<std::string>&)>;
+    static void AddCommand(const std::string& name, Command command);
+
     // Screen position of a tile's centre, for "tile NAME"; set by the play layer.
     using TileLocator = std::function<bool(Game&, const std::string&, float&, float&)>;
     static void SetTileLocator(TileLocator locator);

@@ -16,12 +16,14 @@ void RegisterGameScenes(Game& game) {
     e.RegisterScene("MainGame", BuildMainGameScene);
     e.RegisterScene("MenuSub", BuildMenuSubScene);
     e.RegisterScene("LegacyHud", BuildLegacyHudScene);
+    e.RegisterScene("Progress", BuildProgressScene);
 
     // The driver's state sections are process-wide; add them once.
     static std::once_flag sections;
     std::call_once(sections, [] {
         RegisterBoardStateSection();
         RegisterPlayStateSection();
+        RegisterLearnStateSection();
     });
 }
 

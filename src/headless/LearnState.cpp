@@ -1,0 +1,75 @@
+// The driver's view of the learning features: the "review" member of the state answer (the
+// day, the deck's size and due count, per list too, and whether a review set is being played)
+// and "date", which fixes the calendar's today so a test can move days forward.
+#include <cstdlib>
+
+#include "headless/Driver.h"
+#include "learn/Learning.h"
+#include "platform/Calendar.h"
+#include "platform/Json.h"
+#include "scenes/SceneBuilders.h"
+
+namespace lexi {
+
+namespace {
+
+void WriteReview(Game& game, Json& j) {
+    Engine& e = game.engine();
+    Learning* l = LearningOf(e);
+    if (!l) return;
+    const int today = Today(e);
+    LearnStore& deck = l->store();
+    j.Key("review").BeginObject();
+    j.Key("today").Str(IsoDate(today));
+    j.Key("deck").Int(deck.DeckSize());
+    j.Key("due").Int(deck.DueCount(today));
+    j.Key("deckByList").BeginArray();
+    for (int d = 0; d < 4; ++d) j.Int(deck.DeckSize(d));
+    j.EndArray();
+    j.Key("dueByList").BeginArray();
+    for (int d = 0; d < 4; ++d) j.Int(deck.DueCount(today, d));
+    j.EndArray();
+    j.Key("inReview").Bool(l->session().active);
+    j.Key("persistent").Bool(deck.persistent());
+    j.EndObject();
+}
+
+std::string Answer(Game& game) {
+    Json j;
+    j.BeginObject().Key("ok").Bool(true).Key("today").Str(IsoDate(Today(game.engine()))).EndObject();
+    return j.str();
+}
+
+std::string Failure(const std::string& why) {
+    Json j;
+    j.BeginObject().Key("error").Str(why).EndObject();
+    return j.str();
+}
+
+// "date" reports today; "date YYYY-MM-DD" fixes it; "date +N" moves it N days on.
+std::string DateCommand(Game& game, const std::vector<std::string>& args) {
+    Calendar* c = game.engine().Service<Calendar>();
+    if (!c) return Failure("no calendar");
+    if (args.empty()) return Answer(game);
+    const std::string& a = args[0];
+    int day = 0;
+    if (!a.empty() && a[0] == '+') {
+        char* end = nullptr;
+        long n = std::strtol(a.c_str() + 1, &end, 10);
+        if (a.size() < 2 || *end != '\0' || n < 0 || n > 100000) return Failure("date +N: bad N");
+        day = c->Today() + static_cast<int>(n);
+    } else if (!ParseIsoDate(a, day)) {
+        return Failure("date YYYY-MM-DD or date +N");
+    }
+    c->SetToday(day);
+    return Answer(game);
+}
+
+}  // namespace
+
+void RegisterLearnStateSection() {
+    Driver::AddStateSection(WriteReview);
+    Driver::AddCommand("date", DateCommand);
+}
+
+}  // namespace lexi
