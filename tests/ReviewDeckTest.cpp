@@ -30,7 +30,8 @@ struct TempDir {
     fs::path path;
     TempDir() {
         static int serial = 0;
-        path = fs::temp_directory_path() / ("lexi-review-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        path = fs::temp_directory_path() /
+               ("lexi-review-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -63,7 +64,8 @@ std::vector<std::string> TablesIn(const fs::path& file) {
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
     sqlite3_close(db);

@@ -222,6 +222,9 @@ TEST(ReviewSet, TheMainMenuShowsReviewOnlyWhenAWordIsDueAndPlaysTheOldestWordsLi
         EXPECT_FALSE(none.Active(kMenuReview));
         EXPECT_TRUE(none.Active(kMenuProgress));
         EXPECT_EQ(none.engine().Find(kMenuProgress)->GetComponent<Widget>()->offsetMin.x, -125);
+        none.Do(std::string("click ") + kMenuProgress);
+        none.Do("step 1");
+        EXPECT_EQ(none.Scene(), "Progress");
     }
     ReviewGame g("Menu");
     g.Miss(0, kRed, 2);
@@ -232,7 +235,11 @@ TEST(ReviewSet, TheMainMenuShowsReviewOnlyWhenAWordIsDueAndPlaysTheOldestWordsLi
     g.Do("wait 0.6");
     ASSERT_TRUE(g.Active(kMenuReview));
     EXPECT_EQ(g.Text(std::string(kMenuReview) + "/Label"), "Review (3)");
-    EXPECT_LT(g.engine().Find(kMenuProgress)->GetComponent<Widget>()->offsetMax.x, 0);
+    // Beside Review, the Progress button takes taps where it is drawn.
+    GameObject* progress = g.engine().Find(kMenuProgress);
+    const Vec2 drawnAt = progress->GetComponent<Image>()->ScreenRect().Center();
+    EXPECT_LT(drawnAt.x, g.engine().screen().width * 0.5f);
+    EXPECT_EQ(g.engine().Service<UiSystem>()->HitTest(drawnAt), progress->GetComponent<Button>());
     g.Do(std::string("click ") + kMenuReview);
     g.Do("step 2");
     ASSERT_EQ(g.Scene(), "MainGame");
@@ -286,4 +293,30 @@ TEST(LessonSets, ATestThatCannotBeShownSendsTheWholeSetToTheDeck) {
     LearnStore& deck = LearningOf(g.engine())->store();
     EXPECT_EQ(deck.DeckSize(0), 3);
     for (int r : {kCat, kSun, kRed}) EXPECT_EQ(deck.Find(0, r)->box, 1) << r;
+}
+
+TEST(ReviewDriver, DateMovesTheDayAndTheStateCountsTheDeck) {
+    ReviewGame g("Menu");
+    g.Miss(0, kSun, 0);
+    g.Miss(3, kBox, 2);
+    g.Begin();
+    struct Case {
+        const char* command;
+        const char* answer;  // a part of it
+    } cases[] = {
+        {"date 2024-02-29", "\"today\":\"2024-02-29\""},
+        {"date +2", "\"today\":\"2024-03-02\""},
+        {"date", "\"today\":\"2024-03-02\""},
+        {"date 2023-02-29", "\"error\""},
+        {"date +x", "\"error\""},
+        {"date -1", "\"error\""},
+        {"date 2024-05-02", "\"today\":\"2024-05-02\""},
+    };
+    for (const Case& c : cases) EXPECT_NE(g.Do(c.command).find(c.answer), std::string::npos) << c.command;
+    // Day 1 of the deck: sun is due, box (missed on day 2) is not.
+    const std::string state = g.Do("state");
+    EXPECT_NE(state.find("\"review\":{\"today\":\"2024-05-02\",\"deck\":2,\"due\":1,\"deckByList\":[1,0,0,1],"
+                         "\"dueByList\":[1,0,0,0],\"inReview\":false"),
+              std::string::npos)
+        << state.substr(0, 400);
 }

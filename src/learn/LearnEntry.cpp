@@ -11,13 +11,15 @@ namespace {
 
 constexpr float kDimmed = 0.45f;
 
+// Centres every rectangle of a button (its face and the part that takes the taps) at x.
 void Shift(const ObjRef& obj, float x) {
     if (!obj) return;
-    if (auto* w = obj->GetComponent<Widget>()) {
-        const float half = (w->offsetMax.x - w->offsetMin.x) * 0.5f;
-        w->offsetMin.x = x - half;
-        w->offsetMax.x = x + half;
-    }
+    for (auto& c : obj->components())
+        if (auto* w = dynamic_cast<Widget*>(c.get())) {
+            const float half = (w->offsetMax.x - w->offsetMin.x) * 0.5f;
+            w->offsetMin.x = x - half;
+            w->offsetMax.x = x + half;
+        }
 }
 
 }  // namespace
@@ -34,6 +36,8 @@ void LearnEntry::Start() {
     Engine& e = engine();
     if (Learning* l = LearningOf(e)) l->EndReview(e);
     if (list >= 0) list = list <= 3 ? list : 0;
+    // As the scene's own buttons: the level list's are dead for its first half second, the menu's never.
+    busyTime = list >= 0 ? 0.5f : 0;
     Refresh();
 }
 
@@ -53,7 +57,8 @@ void LearnEntry::Refresh() {
         if (auto* b = reviewButton->GetComponent<Button>()) b->interactable = due > 0;
         if (auto* face = reviewButton->GetComponent<Image>()) face->color.a = due > 0 ? 1.0f : kDimmed;
     }
-    if (progressButton) Shift(progressButton, reviewButton && reviewButton->activeSelf() ? progressBesideX : progressAloneX);
+    const bool beside = reviewButton && reviewButton->activeSelf();
+    if (progressButton) Shift(progressButton, beside ? progressBesideX : progressAloneX);
 }
 
 void LearnEntry::OnReview() {

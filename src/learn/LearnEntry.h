@@ -34,7 +34,7 @@ private:
     void Refresh();
 
     int due = 0;
-    float busyTime = 0.5f;  // like the lists, no tap counts in the scene's first half second
+    float busyTime = 0;
     bool leaving = false;
 };
 

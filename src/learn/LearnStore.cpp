@@ -74,8 +74,9 @@ LearnStore::~LearnStore() = default;
 bool LearnStore::persistent() const { return store->persistent(); }
 
 std::optional<DeckWord> LearnStore::Find(int list, int record) {
-    auto rows = store->Query(std::string("SELECT ") + kDeckColumns + " FROM review_words WHERE list = ?1 AND record = ?2",
-                             {static_cast<long long>(list), static_cast<long long>(record)});
+    auto rows = store->Query(
+        std::string("SELECT ") + kDeckColumns + " FROM review_words WHERE list = ?1 AND record = ?2",
+        {static_cast<long long>(list), static_cast<long long>(record)});
     auto words = ReadDeckRows(rows);
     if (words.empty()) return std::nullopt;
     return words.front();
@@ -162,9 +163,9 @@ std::vector<DayCount> LearnStore::SetsPerDay(int list, int from, int to) {
     std::vector<SqlValue> params{IsoDate(from), IsoDate(to)};
     std::string filter = ListFilter(list, params);
     std::vector<DayCount> out;
-    for (const SqlRow& r : store->Query("SELECT played_on, COUNT(*) FROM play_history WHERE played_on BETWEEN ?1 AND ?2" +
-                                            filter + " GROUP BY played_on ORDER BY played_on",
-                                        params)) {
+    const std::string sql = "SELECT played_on, COUNT(*) FROM play_history WHERE played_on BETWEEN ?1 AND ?2" +
+                            filter + " GROUP BY played_on ORDER BY played_on";
+    for (const SqlRow& r : store->Query(sql, params)) {
         DayCount c;
         if (!ParseIsoDate(SqlText(r[0]), c.day)) continue;
         c.sets = static_cast<int>(SqlInt(r[1]));

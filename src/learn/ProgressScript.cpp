@@ -114,16 +114,20 @@ void ProgressScript::Show() {
     SetText("Summary/Stat2/Note", DueText(zh, shown));
 
     for (int i = 0; i < kBestTimes; ++i) {
-        const std::string row = "Best/Rows/Row" + std::to_string(i) + "/";
+        const std::string row = "Best/Rows/Row" + std::to_string(i);
         const bool has = i < static_cast<int>(shown.best.size());
-        SetText(row + "Name", has ? BestRowText(zh, shown.best[i]) : "");
-        SetText(row + "Time", has ? FormatPlayTime(shown.best[i].seconds) : "");
+        if (GameObject* r = e.Find(root + row)) r->SetActive(has);
+        SetText(row + "/Name", has ? BestRowText(zh, shown.best[i]) : "");
+        SetText(row + "/Time", has ? FormatPlayTime(shown.best[i].seconds) : "");
     }
     if (GameObject* none = e.Find(root + "Best/Empty")) none->SetActive(shown.best.empty());
 
     SetText("Chart/Streak", StreakText(zh, shown.streak));
-    const int peak = std::max(1, *std::max_element(shown.setsPerDay.begin(), shown.setsPerDay.end()));
-    SetText("Chart/Peak", zh ? std::to_string(peak) + " 組" : std::to_string(peak) + (peak == 1 ? " set" : " sets"));
+    const int most = *std::max_element(shown.setsPerDay.begin(), shown.setsPerDay.end());
+    const int peak = std::max(1, most);
+    // The tallest bar's count, so the bars read as numbers; nothing to read when none was played.
+    const std::string sets = zh ? std::to_string(peak) + " 組" : std::to_string(peak) + (peak == 1 ? " set" : " sets");
+    SetText("Chart/Peak", most == 0 ? "" : sets);
     GameObject* bars = e.Find(root + "Chart/Bars");
     auto* area = bars ? bars->GetComponent<Widget>() : nullptr;
     for (int d = 0; d < kChartDays && area; ++d) {
@@ -155,16 +159,18 @@ void ProgressScript::Layout() {
     Widget* best = WidgetAt(e, root + "Best");
     const float stacked = kTop + kSummaryH + kChartH + kBestH + 3 * kGap;
     if (upDown >= stacked) {
+        // A tall screen gives what it has to spare to the chart, up to a height that still reads.
         const float w = std::min(kColumnW, across - 2 * kGap);
+        const float chartH = std::clamp(upDown - stacked + kChartH - kGap, kChartH, kChartH * 1.6f);
         PlaceCard(summary, 0, kTop, w, kSummaryH);
-        PlaceCard(chart, 0, kTop + kSummaryH + kGap, w, kChartH);
-        PlaceCard(best, 0, kTop + kSummaryH + kChartH + 2 * kGap, w, kBestH);
+        PlaceCard(chart, 0, kTop + kSummaryH + kGap, w, chartH);
+        PlaceCard(best, 0, kTop + kSummaryH + chartH + 2 * kGap, w, kBestH);
         return;
     }
     // Side by side: the figures and the best times on the left, the chart on the right.
     const float w = std::min(kColumnW * 0.9f, (across - 3 * kGap) * 0.5f);
     const float x = (w + kGap) * 0.5f;
-    const float height = std::max(kSummaryH + kBestH, upDown - kTop - kGap) ;
+    const float height = std::max(kSummaryH + kBestH, upDown - kTop - kGap);
     const float bestH = std::max(300.0f, height - kSummaryH - kGap);
     PlaceCard(summary, -x, kTop, w, kSummaryH);
     PlaceCard(best, -x, kTop + kSummaryH + kGap, w, bestH);
