@@ -316,7 +316,7 @@ TEST(ReviewDriver, DateMovesTheDayAndTheStateCountsTheDeck) {
     // Day 1 of the deck: sun is due, box (missed on day 2) is not.
     const std::string state = g.Do("state");
     EXPECT_NE(state.find("\"review\":{\"today\":\"2024-05-02\",\"deck\":2,\"due\":1,\"deckByList\":[1,0,0,1],"
-                         "\"dueByList\":[1,0,0,0],\"inReview\":false"),
+                         "\"dueByList\":[1,0,0,0],\"history\":2,\"inReview\":false"),
               std::string::npos)
         << state.substr(0, 400);
 }

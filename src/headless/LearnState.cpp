@@ -1,5 +1,6 @@
 // The driver's view of the learning features: the "review" member of the state answer (the
-// day, the deck's size and due count, per list too, and whether a review set is being played)
+// day, the deck's size and due count, per list too, the sets in the play history, and whether a
+// review set is being played)
 // and "date", which fixes the calendar's today so a test can move days forward.
 #include <cstdlib>
 
@@ -29,6 +30,7 @@ void WriteReview(Game& game, Json& j) {
     j.Key("dueByList").BeginArray();
     for (int d = 0; d < 4; ++d) j.Int(deck.DueCount(today, d));
     j.EndArray();
+    j.Key("history").Int(deck.HistorySize());
     j.Key("inReview").Bool(l->session().active);
     j.Key("persistent").Bool(deck.persistent());
     j.EndObject();

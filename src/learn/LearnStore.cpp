@@ -174,6 +174,11 @@ std::vector<DayCount> LearnStore::SetsPerDay(int list, int from, int to) {
     return out;
 }
 
+int LearnStore::HistorySize() {
+    auto rows = store->Query("SELECT COUNT(*) FROM play_history");
+    return rows.empty() ? 0 : static_cast<int>(SqlInt(rows[0][0]));
+}
+
 void LearnStore::Forget(int list, int record) {
     LogLine("Review deck: word " + std::to_string(record) + " of list " + std::to_string(list) +
             " is not in the list; it leaves the deck");

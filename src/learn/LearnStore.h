@@ -63,6 +63,8 @@ public:
     std::vector<int> LearnedRecords(int list);
     // Sets played per day from `from` to `to` (days with none left out); list < 0 for all.
     std::vector<DayCount> SetsPerDay(int list, int from, int to);
+    // Rows of the play history, every list.
+    int HistorySize();
     // Drops a word the deck holds but its list no longer has.
     void Forget(int list, int record);
 
