@@ -22,9 +22,13 @@ int Today(Engine& engine) {
 int Learning::ListSize(Engine& engine, int list) {
     const int at = std::clamp(list, 0, 3);
     if (listSizes[at] < 0) {
-        auto text = engine.resources().LoadText(WordListResource(at));
-        listSizes[at] = text ? static_cast<int>(std::min<size_t>(ParseWordList(text->text).size(), kBufferExamSize))
-                             : 0;
+        // Counted as the game loads a list (a piece with eight quotes is a record), without the
+        // log lines of its damaged pieces, which the game's own loading already writes.
+        int records = 0;
+        if (auto text = engine.resources().LoadText(WordListResource(at)))
+            for (const std::string& piece : CutWordListPieces(text->text))
+                records += std::count(piece.begin(), piece.end(), '"') == 8;
+        listSizes[at] = std::min(records, kBufferExamSize);
     }
     return listSizes[at];
 }
