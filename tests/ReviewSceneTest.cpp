@@ -310,6 +310,8 @@ TEST(ReviewDriver, DateMovesTheDayAndTheStateCountsTheDeck) {
         {"date 2023-02-29", "\"error\""},
         {"date +x", "\"error\""},
         {"date -1", "\"error\""},
+        {"date 9999-12-31", "\"today\":\"9999-12-31\""},
+        {"date +1", "\"error\""},  // no fifth digit of years
         {"date 2024-05-02", "\"today\":\"2024-05-02\""},
     };
     for (const Case& c : cases) EXPECT_NE(g.Do(c.command).find(c.answer), std::string::npos) << c.command;

@@ -63,6 +63,8 @@ std::string DateCommand(Game& game, const std::vector<std::string>& args) {
     } else if (!ParseIsoDate(a, day)) {
         return Failure("date YYYY-MM-DD or date +N");
     }
+    // Four-digit years only, so every day the store writes reads back.
+    if (day < DayFromDate(1970, 1, 1) || day > DayFromDate(9999, 12, 31)) return Failure("date out of range");
     c->SetToday(day);
     return Answer(game);
 }
