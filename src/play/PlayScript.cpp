@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "learn/ReviewPlay.h"
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
@@ -87,6 +88,7 @@ void PlayScript::Start() {
     LevelName = MakeLevelName(LangZhFlag, SelDiff, SelFun, SelLevel, s.MenuScript.ExamRunIndex);
 
     ReadRecord(SelDiff, SelLevel);
+    ReviewBoardStart(*this);
 
     if (s.MenuScript.ExamRunIndex == 0) {
         s.PlayScript.HintCount = Difficulty(SelDiff).hints;
@@ -211,7 +213,10 @@ void PlayScript::RunState(bool waiting) {
             RunStep = 19999;
             GameOverType = 1;
             s.StartScript.InterstitialReloadFlag = true;
-            if (!SetFinalExamValue(true)) RunStep = 12000;
+            if (!SetFinalExamValue(true)) {
+                RunStep = 12000;
+                NoteTestNotShown(*this);
+            }
         }
         StartRunFlag = false;
         break;
@@ -219,7 +224,7 @@ void PlayScript::RunState(bool waiting) {
         break;
     case 11000:
         CreateExpFinal(0);
-        if (SelFun == 0) WriteRecord(SelDiff, SelLevel, CurrentRunTime);
+        if (SelFun == 0 && !InReviewSet(engine())) WriteRecord(SelDiff, SelLevel, CurrentRunTime);
         StepCount = 1;
         RunStep = 11001;
         break;
@@ -258,6 +263,10 @@ void PlayScript::OnGUI() {
 void PlayScript::OnButtonNext() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
+    if (InReviewSet(engine())) {
+        NextReviewSet(*this);
+        return;
+    }
     SharedState& s = shared();
     if (SelFun == 0) {
         int diff = (SelDiff >= 0 && SelDiff <= 3) ? SelDiff : 0;
@@ -277,7 +286,8 @@ void PlayScript::OnButtonAgain() {
     KeyBusyTime = kButtonLock;
     SharedState& s = shared();
     s.MenuScript.ExamRunIndex = 0;
-    s.StartScript.InterstitialShowFlag = true;
+    s.StartScript.InterstitialShowFlag = !InReviewSet(engine());
+    AgainReviewSet(engine());
     s.MenuScript.RestartMode = 1;
     LogLine("Play Again");
     engine().LoadScene("MainGame");
@@ -287,7 +297,7 @@ void PlayScript::OnButtonExit() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
     shared().StartScript.InterstitialShowFlag = true;
-    engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+    engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 void PlayScript::OnButtonPause() {
@@ -309,7 +319,7 @@ void PlayScript::OnButtonResume() {
 
 void PlayScript::OnButtonLeave() {
     OnButtonResume();
-    engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+    engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 CameraRig* PlayScript::Rig() const {

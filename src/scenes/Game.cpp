@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "art/Art.h"
+#include "learn/Learning.h"
 #include "platform/AdClient.h"
+#include "platform/Calendar.h"
 #include "platform/Log.h"
 #include "platform/SynthSpeech.h"
 #include "scenes/Scenes.h"
@@ -33,8 +35,16 @@ public:
 Game::Game(const GameOptions& options) : opts(options) {
     eng.Provide(std::make_shared<SharedState>());
     eng.resources().SetAssetsDir(opts.assetsDir.empty() ? DefaultAssetsDir() : opts.assetsDir);
-    if (opts.persistentPrefs) eng.SetPrefs(std::make_unique<SqlitePrefs>(opts.dataDir.empty() ? DefaultDataDir()
-                                                                                               : opts.dataDir));
+    // The learning tables live in the settings database, opened after the settings store has
+    // looked the file over (and moved a damaged one aside); in memory whenever the settings are.
+    std::string learnPath;
+    if (opts.persistentPrefs) {
+        auto prefs = std::make_unique<SqlitePrefs>(opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir);
+        if (prefs->persistent()) learnPath = prefs->path();
+        eng.SetPrefs(std::move(prefs));
+    }
+    eng.Provide(std::make_shared<Calendar>());
+    eng.Provide(std::make_shared<Learning>(learnPath));
     unsigned seed = opts.seed ? opts.seed
                               : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     eng.random().Seed(seed);
