@@ -10,7 +10,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/Gl.h"
+#include "render/Gl.h"
 #include "app/Screenshot.h"
 #include "app/WindowPixels.h"
 #include "art/Pictures.h"

@@ -1,11 +1,11 @@
-#include "app/Renderer.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "app/Meshes.h"
-#include "app/ViewCover.h"
+#include "render/Meshes.h"
+#include "render/ViewCover.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Gl.h"
-#include "app/Textures.h"
+#include "render/Gl.h"
+#include "render/Textures.h"
 #include "platform/Math.h"
 #include "platform/Ui.h"
 

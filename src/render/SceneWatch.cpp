@@ -1,4 +1,4 @@
-#include "app/SceneWatch.h"
+#include "render/SceneWatch.h"
 
 #include <cstring>
 #include <string>

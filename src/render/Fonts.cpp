@@ -1,4 +1,4 @@
-#include "app/Fonts.h"
+#include "render/Fonts.h"
 
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Textures.h"
+#include "render/Textures.h"
 #include "platform/Log.h"
 
 namespace lexi {
