@@ -35,8 +35,8 @@ add_library(web_freetype STATIC
   ${ft}/base/ftsystem.c ${ft}/base/ftinit.c ${ft}/base/ftdebug.c ${ft}/base/ftbase.c ${ft}/base/ftbbox.c
   ${ft}/base/ftbitmap.c ${ft}/base/ftglyph.c ${ft}/base/ftmm.c ${ft}/base/ftsynth.c
   ${ft}/autofit/autofit.c ${ft}/truetype/truetype.c ${ft}/cff/cff.c ${ft}/psaux/psaux.c
-  ${ft}/psnames/psnames.c ${ft}/pshinter/pshinter.c ${ft}/sfnt/sfnt.c ${ft}/smooth/smooth.c)
-target_compile_definitions(web_freetype PRIVATE FT2_BUILD_LIBRARY FT_CONFIG_OPTION_USE_PNG
+  ${ft}/psnames/psnames.c ${ft}/pshinter/pshinter.c ${ft}/sfnt/sfnt.c ${ft}/smooth/smooth.c ${ft}/gzip/ftgzip.c)
+target_compile_definitions(web_freetype PRIVATE FT2_BUILD_LIBRARY FT_CONFIG_OPTION_USE_PNG FT_CONFIG_OPTION_SYSTEM_ZLIB
                            "FT_CONFIG_MODULES_H=<ftmodule.h>")
 target_include_directories(web_freetype PRIVATE ${web}/deps)
 target_include_directories(web_freetype SYSTEM PUBLIC ${deps}/freetype/include)
@@ -79,7 +79,8 @@ target_link_options(lexitiles PRIVATE
   -O2 -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -lidbfs.js
-  --shell-file ${page}/shell.html
-  --preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets/LevelTab@/assets/LevelTab
-  --preload-file ${LEXI_WEB_FONTS}@/usr/share/fonts)
+  "SHELL:--shell-file ${page}/shell.html"
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets/LevelTab@/assets/LevelTab"
+  "SHELL:--preload-file ${LEXI_WEB_FONTS}/opentype@/usr/share/fonts/opentype"
+  "SHELL:--preload-file ${LEXI_WEB_FONTS}/truetype@/usr/share/fonts/truetype")
 set_property(TARGET lexitiles APPEND PROPERTY LINK_DEPENDS ${page}/shell.html)
