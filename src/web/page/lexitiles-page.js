@@ -6,7 +6,6 @@
   const canvas = document.getElementById('canvas');
   const stage = document.getElementById('stage');
   const fieldLayer = document.getElementById('fields');
-  const started = performance.now();
   const marks = {};
 
   function note(text) {
@@ -96,6 +95,7 @@
     inputs: [],
     list: [],
     composing: false,
+    moving: false,
     make(i) {
       const el = document.createElement('input');
       el.className = 'answer';
@@ -105,7 +105,8 @@
       el.setAttribute('autocapitalize', 'none');
       el.spellcheck = false;
       el.enterKeyHint = 'next';
-      el.addEventListener('focus', () => { Module._lexi_field_focus(i); keepInView(); });
+      // A focus the page moves itself (Enter, Tab) is the game's own move: it hears the key.
+      el.addEventListener('focus', () => { if (!fields.moving) Module._lexi_field_focus(i); keepInView(); });
       el.addEventListener('compositionstart', () => { fields.composing = true; });
       el.addEventListener('compositionend', () => { fields.composing = false; fields.send(i); });
       el.addEventListener('input', e => { if (!e.isComposing) fields.send(i); });
@@ -119,7 +120,11 @@
         const n = fields.list.length;
         if (e.key === 'Tab' || !(f && f.submit)) {
           const next = fields.inputs[(i + 1) % n];
-          if (next && n > 1) next.focus({preventScroll: true});
+          if (next && n > 1) {
+            fields.moving = true;
+            next.focus({preventScroll: true});
+            fields.moving = false;
+          }
         }
       });
       fieldLayer.appendChild(el);
@@ -179,7 +184,7 @@
   window.lexiPage = {
     store, audio, speech, fields,
     ready(what) {
-      marks[what] = performance.now() - started;
+      marks[what] = performance.now();
       if (what === 'nogl') note('This browser cannot show LexiTiles (it has no WebGL 2).');
       document.dispatchEvent(new CustomEvent('lexitiles-' + what));
     },
