@@ -103,22 +103,25 @@ async function tapTile(page, name) {
   await touch(page, at.x, at.y);
 }
 
-// Screenshot, refused when it is all one colour (or nearly).
-async function shot(page, dir, name) {
+// Screenshot, refused when it is all one colour (or nearly), or, for a scene with a backdrop,
+// when much of it is black (a backdrop that failed to draw).
+async function shot(page, dir, name, { backdrop = false } = {}) {
   fs.mkdirSync(dir, { recursive: true });
   const file = path.join(dir, name + '.png');
   await page.screenshot({ path: file });
   const png = PNG.sync.read(fs.readFileSync(file));
   const seen = new Map();
-  let sum = 0, sum2 = 0, n = 0;
+  let sum = 0, sum2 = 0, n = 0, black = 0;
   for (let i = 0; i < png.data.length; i += 4 * 7) {
     const lum = 0.299 * png.data[i] + 0.587 * png.data[i + 1] + 0.114 * png.data[i + 2];
     sum += lum; sum2 += lum * lum; ++n;
+    if (lum < 8) ++black;
     const key = (png.data[i] >> 3) << 10 | (png.data[i + 1] >> 3) << 5 | png.data[i + 2] >> 3;
     seen.set(key, (seen.get(key) || 0) + 1);
   }
   const sd = Math.sqrt(Math.max(0, sum2 / n - (sum / n) * (sum / n)));
   if (seen.size < 20 || sd < 3) throw new Error(`${file} is blank (${seen.size} colours, spread ${sd.toFixed(1)})`);
+  if (backdrop && black > n * 0.2) throw new Error(`${file} is ${Math.round(100 * black / n)}% black: no backdrop`);
   return file;
 }
 

@@ -62,7 +62,7 @@ async function touchAPair(page, tag) {
   await L.tapTile(page, first.name);
   s = await L.until(page, 'the letter to open', s => s.board.SeledMastId === letter);
   await page.waitForTimeout(1500);  // the view frames the open letter
-  await L.shot(page, shots, tag + '-letter');
+  await L.shot(page, shots, tag + '-letter', { backdrop: true });
   s = await L.until(page, 'a free pair', s => s.statics.MakeCube.BusyTime <= 0 && L.freePairs(s).length > 0);
   // A pair whose tiles are both what a tap at their centre hits.
   let pair = null;
@@ -82,7 +82,7 @@ async function touchAPair(page, tag) {
   s = await L.until(page, 'the pair removed', s => !s.board || !s.board.tiles.some(t => t.name === pair[0].name ||
     t.name === pair[1].name));
   await page.waitForTimeout(300);
-  await L.shot(page, shots, tag + '-match');
+  await L.shot(page, shots, tag + '-match', { backdrop: true });
   expect(!s.board || s.board.tiles.length === before - 2, 'a match removes exactly two tiles');
 }
 
@@ -98,7 +98,7 @@ async function dragAndPinch(page, tag) {
   await page.waitForTimeout(600);
   const turned = await L.tileAt(page, a);
   expect(Math.hypot(turned.x - rest.x, turned.y - rest.y) > 10, `a drag turns the view (the tile moved from ${JSON.stringify(rest)} to ${JSON.stringify(turned)})`);
-  await L.shot(page, shots, tag + '-dragged');
+  await L.shot(page, shots, tag + '-dragged', { backdrop: true });
   const spread = async () => { const p = await L.tileAt(page, a), q = await L.tileAt(page, b); return Math.hypot(p.x - q.x, p.y - q.y); };
   const apart = await spread();
   const cx = vp.width / 2, cy = vp.height * 0.3;
@@ -154,7 +154,7 @@ async function playThrough(browser, url) {
     await toLessons(page, L.R_EN);
     await L.shot(page, shots, 'en-02-lessons');
     await toBoard(page, 'Lesson001');
-    await L.shot(page, shots, 'en-03-board');
+    await L.shot(page, shots, 'en-03-board', { backdrop: true });
     await touchAPair(page, 'en-04');
     await dragAndPinch(page, 'en-04');
     await playSet(page, 'en-05');
@@ -204,13 +204,13 @@ async function looks(browser, url) {
       await toLessons(page, c.R);
       await L.shot(page, shots, c.tag + '-lessons');
       await toBoard(page, 'Lesson001');
-      await L.shot(page, shots, c.tag + '-board');
+      await L.shot(page, shots, c.tag + '-board', { backdrop: true });
       await L.send(page, 'load Level');
       await L.until(page, 'the lesson list', s => s.scene === 'Level');
       for (const cmd of ['set MenuScript.SelDiff 2', 'set MenuScript.SelLevel[2] 160', 'load MainGame']) await L.send(page, cmd);
       await L.until(page, 'the 14-letter board', s => s.play && s.play.StartRunFlag && s.board && s.board.word.length >= 14, 30);
       await page.waitForTimeout(4000);
-      await L.shot(page, shots, c.tag + '-board-14');
+      await L.shot(page, shots, c.tag + '-board-14', { backdrop: true });
       await context.close();
     });
   }

@@ -218,9 +218,13 @@
 
   // ---- Offline: the service worker keeps every file of this build. A new build's worker
   // takes over on the next visit and the page starts again on its files.
+  // It is registered once the game runs, so the files it keeps come from the browser's cache
+  // instead of a second download.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     const hadController = !!navigator.serviceWorker.controller;
-    navigator.serviceWorker.register('sw.js').catch(err => console.warn('LexiTiles: no offline copy', err));
+    document.addEventListener('lexitiles-frame', () => {
+      navigator.serviceWorker.register('sw.js').catch(err => console.warn('LexiTiles: no offline copy', err));
+    }, {once: true});
     navigator.serviceWorker.addEventListener('controllerchange', () => { if (hadController) location.reload(); });
   }
 })();

@@ -7,7 +7,7 @@ const FILES = @FILES@;
 const CACHE = 'lexitiles-' + BUILD;
 
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(CACHE).then(c => c.addAll(FILES.map(f => new Request(f, {cache: 'reload'}))))
+  event.waitUntil(caches.open(CACHE).then(c => c.addAll(FILES))
     .then(() => self.skipWaiting()));
 });
 
