@@ -9,9 +9,9 @@ if [ -z "${LEXI_SITE:-}" ]; then
   LEXI_SITE="$out/site"
 fi
 node_dir="$out/node"
-if [ ! -d "$node_dir/node_modules/playwright-core" ]; then
+if ! cmp -s "$root/tests/web/package.json" "$node_dir/package.json" || [ ! -d "$node_dir/node_modules/pngjs" ]; then
   mkdir -p "$node_dir"
-  (cd "$node_dir" && { [ -f package.json ] || echo '{"name": "lexitiles-web-test", "private": true}' > package.json; } &&
-    npm install --no-audit --no-fund --silent playwright-core@1 pngjs@7 >/dev/null)
+  cp "$root/tests/web/package.json" "$node_dir/package.json"
+  (cd "$node_dir" && npm install --no-audit --no-fund --no-package-lock --silent >/dev/null)
 fi
 NODE_PATH="$node_dir/node_modules" LEXI_SITE="$LEXI_SITE" exec node "$root/bench/web-bench.js" "$@"

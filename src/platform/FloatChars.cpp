@@ -32,15 +32,17 @@ char* ShortestFloatChars(char* first, char* last, float value) {
             if (*p != '.') digits += *p;
         const int n = static_cast<int>(digits.size());
 
-        std::string scientific = digits.substr(0, 1);
-        if (n > 1) scientific += "." + digits.substr(1);
-        char expText[8];
+        std::string scientific = digits;
+        if (n > 1) scientific.insert(1, 1, '.');
+        char expText[16];
         std::snprintf(expText, sizeof expText, "e%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
         scientific += expText;
 
         std::string fixed;
         if (exp10 < 0) {
-            fixed = "0." + std::string(static_cast<size_t>(-exp10 - 1), '0') + digits;
+            fixed.assign("0.");
+            fixed.append(static_cast<size_t>(-exp10 - 1), '0');
+            fixed.append(digits);
         } else if (exp10 >= n - 1) {
             // A whole number: past the float's exact integers it is printed exactly, as printf would.
             if (mag >= 16777216.0f) {
@@ -51,7 +53,8 @@ char* ShortestFloatChars(char* first, char* last, float value) {
                 fixed = digits + std::string(static_cast<size_t>(exp10 - (n - 1)), '0');
             }
         } else {
-            fixed = digits.substr(0, static_cast<size_t>(exp10 + 1)) + "." + digits.substr(static_cast<size_t>(exp10 + 1));
+            fixed = digits;
+            fixed.insert(static_cast<size_t>(exp10 + 1), 1, '.');
         }
         out += fixed.size() <= scientific.size() ? fixed : scientific;
     }

@@ -29,6 +29,8 @@ constexpr Color kSplashBackground{0.98f, 0.95f, 0.88f, 1};
 constexpr const char* kWordLists[] = {"LevelTab/GameLevelCEDef", "LevelTab/GameLevelCMDef", "LevelTab/GameLevelCHDef",
                                       "LevelTab/GameLevelCLDef"};
 constexpr const char* kCanvas = "#canvas";
+// The field's inner margin in reference units, as the interface draws it.
+constexpr float kFieldPadUnits = 18;
 // The folder the page keeps in IndexedDB (mounted by page/lexitiles.js before the game starts).
 constexpr const char* kDataDir = "/data";
 
@@ -287,6 +289,15 @@ void WebHost::SyncFields() {
     fields.clear();
     for (GameObject* root : game->engine().Roots()) CollectFields(root, fields);
     const InputField* focused = game->ui().Focused();
+    // Laid out as the interface draws the field (render/UiRenderer.cpp), in CSS pixels.
+    const Screen& screen = game->engine().screen();
+    const float units = std::min(screen.width, screen.height) / 1080.0f / pixelsPerCss;
+    auto css = [](const Color& c) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "rgb(%d,%d,%d)", static_cast<int>(std::lround(c.r * 255)),
+                      static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+        return std::string(buf);
+    };
     Json j;
     j.BeginArray();
     for (const InputField* f : fields) {
@@ -295,7 +306,9 @@ void WebHost::SyncFields() {
         j.BeginObject()
             .Key("x").Num(std::round(r.x * k)).Key("y").Num(std::round(r.y * k))
             .Key("w").Num(std::round(r.w * k)).Key("h").Num(std::round(r.h * k))
-            .Key("font").Num(std::round(f->fontSize * f->UiScale() * k))
+            .Key("font").Num(std::round(f->fontSize * units)).Key("pad").Num(std::round(kFieldPadUnits * units))
+            .Key("radius").Num(std::round(std::min(r.h * k * 0.3f, 18 * units)))
+            .Key("bg").Str(css(f->color)).Key("fg").Str(css(f->textColor))
             .Key("text").Str(f->text).Key("focus").Bool(f == focused).Key("submit").Bool(static_cast<bool>(f->onSubmit))
             .Key("limit").Int(static_cast<long long>(f->characterLimit))
             .EndObject();
@@ -331,6 +344,12 @@ void WebHost::FieldText(int index, const std::string& value) {
     if (page.driven) input->DeliverAll();
 }
 
+void WebHost::Back() {
+    // The phone's back button, as the desktop's Android key: Back and Escape together.
+    input->Key(Key::Back);
+    input->Key(Key::Escape);
+}
+
 void WebHost::FieldKey(int index, Key key) {
     if (index >= 0 && index < static_cast<int>(fields.size()) && game->ui().Focused() != fields[static_cast<size_t>(index)])
         game->ui().Focus(fields[static_cast<size_t>(index)]);
@@ -338,11 +357,17 @@ void WebHost::FieldKey(int index, Key key) {
 }
 
 std::string WebHost::Send(const std::string& line) {
+    const long long before = game->engine().frame();
     answer = driver->Execute(line);
-    // The commands moved the game on: show it, and let the live clock go on from now.
-    worldDirty = uiDirty = true;
-    watch.Reset();
-    nextStep = std::max(nextStep, Now());
+    if (!input->Pending()) typedPending = false;
+    if (game->engine().frame() != before || line.rfind("set ", 0) == 0 || line.rfind("message ", 0) == 0) {
+        // The command moved the game on: show it, and let the live clock go on from now. A
+        // command that only reads (state, tile, rect) leaves the clock alone.
+        worldDirty = uiDirty = true;
+        watch.Reset();
+        quietSteps = 0;
+        nextStep = std::max(nextStep, Now());
+    }
     return answer;
 }
 

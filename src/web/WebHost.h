@@ -52,6 +52,8 @@ public:
     void FieldFocus(int index);
     void FieldText(int index, const std::string& value);
     void FieldKey(int index, Key key);
+    // The browser's back (the page keeps one step of history to catch it).
+    void Back();
 
 private:
     double Now() const;

@@ -43,6 +43,10 @@ EMSCRIPTEN_KEEPALIVE void lexi_field_key(int index, int key) {
     if (host) host->FieldKey(index, key == 1 ? lexi::Key::Tab : lexi::Key::Enter);
 }
 
+EMSCRIPTEN_KEEPALIVE void lexi_back() {
+    if (host) host->Back();
+}
+
 }  // extern "C"
 
 int main() {

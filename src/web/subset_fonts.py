@@ -11,6 +11,7 @@ Collections keep four faces that share one set of tables, so the game's face ind
 Traditional Chinese face of Noto CJK) still reads.
 """
 import glob
+import hashlib
 import os
 import re
 import sys
@@ -66,6 +67,13 @@ def main():
     sans = characters(lists + sources) | base
     serif = characters(art) | {c for c in range(0x20, 0x7F)}
     emoji = {int(h, 16) for p in art for h in re.findall(r"\b0x(1F[0-9A-Fa-f]{3}|2[0-9A-Fa-f]{3})\b", open(p).read())}
+    # The same characters from the same fonts with the same cutter: nothing to do.
+    stamp = os.path.join(out, "stamp")
+    sig = hashlib.sha256(repr((sorted(sans), sorted(serif), sorted(emoji), open(__file__).read(),
+                               [os.path.getsize(f) for f in glob.glob(NOTO + "/*") + [EMOJI]])).encode()).hexdigest()
+    if os.path.exists(stamp) and open(stamp).read() == sig:
+        print("fonts: up to date (%d sans, %d serif, %d emoji characters)" % (len(sans), len(serif), len(emoji)))
+        return
     sizes = {}
     for name in ("Regular", "Bold"):
         sizes["sans " + name] = cut(f"{NOTO}/NotoSansCJK-{name}.ttc", TC_FACE, sans,
@@ -73,6 +81,8 @@ def main():
     sizes["serif Bold"] = cut(f"{NOTO}/NotoSerifCJK-Bold.ttc", TC_FACE, serif,
                               f"{out}/opentype/noto/NotoSerifCJK-Bold.ttc", hinting=False)
     sizes["emoji"] = cut(EMOJI, 0, emoji, f"{out}/truetype/noto/NotoColorEmoji.ttf", hinting=False)
+    with open(stamp, "w") as f:
+        f.write(sig)
     print("fonts: %d sans, %d serif, %d emoji characters; %s" % (
         len(sans), len(serif), len(emoji), ", ".join("%s %d KB" % (k, v // 1024) for k, v in sizes.items())))
 

@@ -59,7 +59,9 @@ async function until(page, what, pred, seconds = 20) {
     if (await pred(s)) return s;
     await page.waitForTimeout(100);
   }
-  throw new Error('timed out waiting for ' + what + '; last state: scene ' + (s && s.scene) +
+  const syncing = await page.evaluate(() => window.lexiPage.store.syncing());
+  throw new Error('timed out waiting for ' + what + '; last state: scene ' + (s && s.scene) + ', frame ' + (s && s.frame) +
+    (syncing ? ', the store still writing' : '') +
     ', play ' + JSON.stringify(s && s.play) + '\n' + page.consoleLines.slice(-15).join('\n'));
 }
 
@@ -108,7 +110,7 @@ async function tapTile(page, name) {
 async function shot(page, dir, name, { backdrop = false } = {}) {
   fs.mkdirSync(dir, { recursive: true });
   const file = path.join(dir, name + '.png');
-  await page.screenshot({ path: file });
+  await page.screenshot({ path: file, scale: 'css' });
   const png = PNG.sync.read(fs.readFileSync(file));
   const seen = new Map();
   let sum = 0, sum2 = 0, n = 0, black = 0;

@@ -181,6 +181,19 @@ async function playThrough(browser, url) {
     const prefs = await L.send(again, 'prefs');
     expect(prefs.RecordRunLevelMax0 === 1, 'the offline page reads the same store');
     await context.setOffline(false);
+    await again.close();
+  });
+  await check('a new build replaces the kept one on the next visit', async () => {
+    // The next build: another worker, another page script.
+    const sw = path.join(servedSite, 'sw.js'), script = path.join(servedSite, 'lexitiles-page.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'"));
+    fs.appendFileSync(script, "\nwindow.lexiBuild = 'next';\n");
+    for (const f of [sw, script]) for (const z of ['.gz', '.br']) fs.rmSync(f + z, { force: true });
+    await page.goto(url + '?noads&lang=en');
+    await page.waitForFunction(() => window.lexiBuild === 'next', null, { timeout: 30000 });
+    await page.waitForFunction(() => window.lexitiles && window.lexitiles.ready, null, { timeout: 60000 });
+    const kept = await page.evaluate(async () => (await caches.keys()).filter(k => k.startsWith('lexitiles-')));
+    expect(kept.length === 1 && kept[0].endsWith('-next'), 'only the new build is kept: ' + kept.join(', '));
   });
   await context.close();
 }
@@ -207,6 +220,7 @@ async function looks(browser, url) {
       await L.shot(page, shots, c.tag + '-board', { backdrop: true });
       await L.send(page, 'load Level');
       await L.until(page, 'the lesson list', s => s.scene === 'Level');
+      await page.waitForTimeout(800);  // the list has read the stored choices
       for (const cmd of ['set MenuScript.SelDiff 2', 'set MenuScript.SelLevel[2] 160', 'load MainGame']) await L.send(page, cmd);
       await L.until(page, 'the 14-letter board', s => s.play && s.play.StartRunFlag && s.board && s.board.word.length >= 14, 30);
       await page.waitForTimeout(4000);
@@ -267,18 +281,26 @@ async function transcript(browser, url) {
   });
 }
 
+// A copy of the site is served, so the test can make a "next build" of it.
+const servedSite = fs.mkdtempSync(path.join(os.tmpdir(), 'lexisite-'));
+
 (async () => {
-  const server = await L.serve(site);
+  fs.cpSync(site, servedSite, { recursive: true });
+  const server = await L.serve(servedSite);
   const browser = await L.launch();
   try {
-    await playThrough(browser, server.url);
-    await transcript(browser, server.url);
-    await looks(browser, server.url);
+    // LEXI_WEB_ONLY=looks (or play, transcript) runs one part.
+    const only = process.env.LEXI_WEB_ONLY;
+    if (!only || only === 'play') await playThrough(browser, server.url);
+    if (!only || only === 'transcript') await transcript(browser, server.url);
+    if (!only || only === 'looks') await looks(browser, server.url);
   } finally {
     await browser.close();
     server.stop();
+    fs.rmSync(servedSite, { recursive: true, force: true });
   }
-  console.log(`web: ${passed} passed, ${failed} failed (screenshots in ${shots})`);
+  console.log(`screenshots in ${shots}`);
+  console.log(`web: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 })().catch(e => {
   console.log(e.stack || e);

@@ -18,7 +18,9 @@
   const store = {
     busy: false,
     again: false,
+    writes: 0,  // written back so far (the test reads it)
     sync() {
+      ++store.writes;
       if (store.busy) { store.again = true; return; }
       store.busy = true;
       FS.syncfs(false, function (err) {
@@ -144,6 +146,10 @@
         el.style.width = f.w + 'px';
         el.style.height = f.h + 'px';
         el.style.fontSize = Math.max(12, f.font) + 'px';
+        el.style.padding = '0 ' + f.pad + 'px';
+        el.style.borderRadius = f.radius + 'px';
+        el.style.background = f.bg;
+        el.style.color = f.fg;
         el.maxLength = f.limit;
         el.enterKeyHint = f.submit ? 'done' : 'next';
         if (el.value !== f.text && !fields.composing) el.value = f.text;
@@ -177,6 +183,19 @@
     visualViewport.addEventListener('resize', keepInView);
     visualViewport.addEventListener('scroll', keepInView);
   }
+  // The phone's back button leaves a screen, as Escape does, instead of leaving the page: one
+  // step of history is kept to catch it (added at the first touch: browsers pass over steps a
+  // page adds before the player has done anything).
+  const keepStep = () => {
+    if (!history.state || !history.state.lexitiles) history.pushState({lexitiles: true}, '');
+  };
+  for (const type of ['touchend', 'pointerup', 'keydown'])
+    window.addEventListener(type, keepStep, {capture: true, passive: true, once: true});
+  window.addEventListener('popstate', () => {
+    if (Module._lexi_back) Module._lexi_back();
+    history.pushState({lexitiles: true}, '');
+  });
+
   // The page itself never scrolls under a gesture or a focused input.
   window.addEventListener('scroll', () => window.scrollTo(0, 0));
   document.addEventListener('gesturestart', e => e.preventDefault());
