@@ -48,14 +48,16 @@ std::vector<Utterance> PageSpeech::TakeSpoken() {
     return out;
 }
 
-void PageStore::SetInt(const std::string& key, int value) {
-    db.SetInt(key, value);
-    PageStoreSync();
+bool PageStore::Update(PrefsUpdate update) {
+    bool now = db.Update(std::move(update));
+    if (now) PageStoreSync();
+    return now;
 }
 
-void PageStore::SetFloat(const std::string& key, float value) {
-    db.SetFloat(key, value);
-    PageStoreSync();
+void PageStore::Retry() {
+    const size_t kept = db.KeptUpdates();
+    db.Retry();
+    if (db.KeptUpdates() < kept) PageStoreSync();
 }
 
 bool PageStore::Syncing() { return PageStoreSyncing() != 0; }

@@ -44,12 +44,11 @@ private:
 class PageStore : public Prefs {
 public:
     explicit PageStore(const std::string& dir) : db(dir) {}
-    int GetInt(const std::string& key) override { return db.GetInt(key); }
-    float GetFloat(const std::string& key) override { return db.GetFloat(key); }
-    void SetInt(const std::string& key, int value) override;
-    void SetFloat(const std::string& key, float value) override;
-    bool HasKey(const std::string& key) override { return db.HasKey(key); }
-    std::vector<PrefEntry> All() override { return db.All(); }
+    std::optional<PrefEntry> Find(const std::string& key) const override { return db.Find(key); }
+    std::vector<PrefEntry> All() const override { return db.All(); }
+    bool Update(PrefsUpdate update) override;
+    void Retry() override;
+    size_t KeptUpdates() const override { return db.KeptUpdates(); }
 
     // True while a write is still on its way to IndexedDB.
     static bool Syncing();
