@@ -9,7 +9,7 @@
 #include "platform/AdClient.h"
 #include "platform/Calendar.h"
 #include "platform/Log.h"
-#include "platform/SynthSpeech.h"
+#include "platform/Speech.h"
 #include "scenes/Scenes.h"
 
 #ifndef LEXI_SOURCE_ASSETS
@@ -64,7 +64,7 @@ Game::Game(const GameOptions& options) : opts(options) {
     eng.AddAlwaysHook([](Engine& e, float dt) {
         if (auto* ads = e.Service<AdClient>()) ads->Tick(dt);
     });
-    auto speech = std::make_shared<SynthSpeech>(MakeEspeakSynth());
+    std::shared_ptr<Speech> speech = MakeHostSpeech();
     if (opts.headless && opts.soundDevice) {
         quietMixer = std::make_unique<QuietMixer>();
         speech->SetOutput(quietMixer.get());

@@ -1,4 +1,4 @@
-#include "app/ViewCover.h"
+#include "render/ViewCover.h"
 
 #include <initializer_list>
 

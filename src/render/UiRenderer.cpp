@@ -1,4 +1,4 @@
-#include "app/UiRenderer.h"
+#include "render/UiRenderer.h"
 
 #include <imgui.h>
 

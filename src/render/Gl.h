@@ -2,7 +2,11 @@
 // The one place of the window host that includes the GL headers, plus the few helpers both
 // renderers share. Only what OpenGL 3.3 core and OpenGL ES 3.0 / WebGL 2 have in common is
 // used, so the shaders are written once and get their version line at start-up.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2
+#else
 #include <GL/glew.h>
+#endif
 
 #include <string>
 

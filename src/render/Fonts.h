@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Gl.h"
+#include "render/Gl.h"
 
 struct ImFont;
 

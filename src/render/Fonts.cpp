@@ -1,7 +1,10 @@
-#include "app/Fonts.h"
+#include "render/Fonts.h"
 
 #include <fcntl.h>
+#if __has_include(<fontconfig/fontconfig.h>)
 #include <fontconfig/fontconfig.h>
+#define LEXI_FONTS_FONTCONFIG 1
+#endif
 #include <imgui.h>
 #include <imgui_freetype.h>
 #include <sys/mman.h>
@@ -14,7 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Textures.h"
+#include "render/Textures.h"
 #include "platform/Log.h"
 
 namespace lexi {
@@ -51,6 +54,11 @@ void ImFree(void* p, void*) {
 }
 
 bool FindWithFontconfig(bool bold, std::string& path, int& index) {
+#ifndef LEXI_FONTS_FONTCONFIG
+    // The browser's files sit at Debian's paths; there is nothing else to look in.
+    (void)bold, (void)path, (void)index;
+    return false;
+#else
     if (!FcInit()) return false;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "Noto Sans CJK TC:bold" : "Noto Sans CJK TC"));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -71,6 +79,7 @@ bool FindWithFontconfig(bool bold, std::string& path, int& index) {
     }
     FcPatternDestroy(pat);
     return ok;
+#endif
 }
 
 }  // namespace

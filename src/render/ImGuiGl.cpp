@@ -1,4 +1,4 @@
-#include "app/ImGuiGl.h"
+#include "render/ImGuiGl.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "app/Textures.h"
+#include "render/Textures.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Gl.h"
-#include "app/Textures.h"
+#include "render/Gl.h"
+#include "render/Textures.h"
 #include "platform/Math.h"
 #include "platform/Ui.h"
 
@@ -89,6 +89,8 @@ private:
     // A world point in clip space through the camera, without the still image's jitter.
     void ToClip(const float pos[3], float out[4]) const;
     void DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h);
+    // Covers the framebuffer with a w x h image, texel for pixel (GLES: in place of a blit).
+    void DrawLayer(GLuint texture, GLuint fbo, int w, int h);
     void RenderTo(Engine& engine, GLuint fbo, double now, int w, int h, float jitterX, float jitterY);
     void Collect(GameObject* obj, const gl::Mat4& parent, bool onCamera);
     void AddMesh(const MeshRenderer& mr, const gl::Mat4& world);

@@ -2,7 +2,7 @@
 // Draws ImGui's draw lists with the shared GL subset. Written here instead of using the
 // packaged OpenGL3 backend because the font atlas is a one-channel texture (a quarter of the
 // memory of the backend's RGBA copy) and the shader header must follow the context (GL or ES).
-#include "app/Gl.h"
+#include "render/Gl.h"
 
 struct ImDrawData;
 

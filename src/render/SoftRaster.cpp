@@ -1,4 +1,4 @@
-#include "app/SoftRaster.h"
+#include "render/SoftRaster.h"
 
 #include <imgui.h>
 

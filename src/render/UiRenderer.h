@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Fonts.h"
-#include "app/ImGuiGl.h"
-#include "app/SoftRaster.h"
-#include "app/Textures.h"
+#include "render/Fonts.h"
+#include "render/ImGuiGl.h"
+#include "render/SoftRaster.h"
+#include "render/Textures.h"
 #include "platform/AdClient.h"
 #include "platform/Ui.h"
 

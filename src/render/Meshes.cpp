@@ -1,4 +1,4 @@
-#include "app/Meshes.h"
+#include "render/Meshes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,11 @@
-#include "app/SceneWatch.h"
+#include "render/SceneWatch.h"
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "platform/AdClient.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
@@ -27,7 +30,7 @@ struct Hasher {
         }
         uint64_t tail = 0;
         std::memcpy(&tail, b, n);
-        U64(tail ^ (n << 56));
+        U64(tail ^ (static_cast<uint64_t>(n) << 56));
     }
     void Ptr(const void* p) { U64(reinterpret_cast<uintptr_t>(p)); }
     // Rounded: 1e-4 of a world unit is a thousandth of a pixel at play distance.
@@ -241,6 +244,19 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
     lastUi = ui.h;
     haveLast = true;
     return ch;
+}
+
+uint64_t AdFingerprint(Engine& engine) {
+    AdClient* c = engine.Service<AdClient>();
+    if (!c) return 0;
+    AdOverlay o = c->Overlay();
+    uint64_t h = (o.bannerVisible ? 1u : 0u) | (o.interstitialVisible ? 2u : 0u);
+    for (float v : {o.bannerRect.x, o.bannerRect.y, o.bannerRect.w, o.bannerRect.h, o.interstitialCloseRect.x,
+                    o.interstitialCloseRect.y})
+        h = h * 1099511628211ull + static_cast<uint64_t>(std::lround(v));
+    for (const std::string* s : {&o.bannerLabel, &o.interstitialLabel, &o.interstitialDetail})
+        h = h * 1099511628211ull + std::hash<std::string>()(*s);
+    return h;
 }
 
 }  // namespace lexi

@@ -1,4 +1,4 @@
-#include "app/Gl.h"
+#include "render/Gl.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "app/Renderer.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "app/Meshes.h"
-#include "app/ViewCover.h"
+#include "render/Meshes.h"
+#include "render/ViewCover.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -455,6 +455,10 @@ void Renderer::DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h) {
         DrawUnlit(s.first, s.count, s.texture);
         glBindVertexArray(0);
     }
+    if (gl::IsEs()) {
+        DrawLayer(backdropColor, fbo, w, h);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -894,11 +898,32 @@ void Renderer::PresentCache(int w, int h, const Rect* region) {
         y1 = std::clamp(static_cast<int>(std::ceil(h - region->y)), 0, sh);
         if (x1 <= x0 || y1 <= y0) return;
     }
+    if (gl::IsEs() && !region && sw == w && sh == h) {
+        DrawLayer(cacheColor, 0, w, h);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawLayer(GLuint texture, GLuint fbo, int w, int h) {
+    // In a browser, images go to the page's canvas drawn, not blitted: a blit that starts a
+    // frame there is lost to the browser's own clearing of the canvas it showed last.
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(blitProgram);
+    glUniform1i(uBlitTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(blitVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 }  // namespace lexi

@@ -53,4 +53,7 @@ private:
     bool haveLast = false;
 };
 
+// What the ad overlay shows, for SetExtraUi: hosts draw it over the widget tree.
+uint64_t AdFingerprint(Engine& engine);
+
 }  // namespace lexi

@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "app/Gl.h"
+#include "render/Gl.h"
 #include "platform/Resources.h"
 
 namespace lexi {
