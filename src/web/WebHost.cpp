@@ -332,8 +332,8 @@ void WebHost::FieldText(int index, const std::string& value) {
     InputField* f = fields[static_cast<size_t>(index)];
     if (game->ui().Focused() != f) game->ui().Focus(f);
     // The change as keys: backspaces over what differs, then the new text, as the desktop's
-    // keyboard would send it.
-    const std::string& had = f->text;
+    // keyboard would send it. Keys still on their way count as typed already.
+    const std::string& had = typedPending && typedField == f ? typedText : f->text;
     size_t same = 0;
     while (same < had.size() && same < value.size() && had[same] == value[same]) ++same;
     while (same > 0 && same < had.size() && (static_cast<unsigned char>(had[same]) & 0xC0) == 0x80) --same;
@@ -341,6 +341,8 @@ void WebHost::FieldText(int index, const std::string& value) {
     if (keys.empty()) return;
     input->Typed(keys);
     typedPending = true;
+    typedField = f;
+    typedText = value;
     // Deliver now: the next step must see exactly this text, whatever else is queued.
     if (page.driven) input->DeliverAll();
 }
@@ -360,7 +362,7 @@ void WebHost::FieldKey(int index, Key key) {
 std::string WebHost::Send(const std::string& line) {
     const long long before = game->engine().frame();
     answer = driver->Execute(line);
-    if (!input->Pending()) typedPending = false;
+    if (game->engine().frame() != before && !input->Pending()) typedPending = false;
     if (game->engine().frame() != before || line.rfind("set ", 0) == 0 || line.rfind("message ", 0) == 0) {
         // The command moved the game on: show it, and let the live clock go on from now. A
         // command that only reads (state, tile, rect) leaves the clock alone.

@@ -92,7 +92,10 @@ private:
     // The fields the page was last told of, and what it was told.
     std::vector<InputField*> fields;
     std::string fieldsSent;
+    // Typed keys not yet taken by a step, and the text their field will then hold.
     bool typedPending = false;
+    InputField* typedField = nullptr;
+    std::string typedText;
 
     bool worldDirty = true, uiDirty = true;
     int quietSteps = 0;

@@ -130,7 +130,19 @@ async function playSet(page, tag) {
     expect(focused === i, `answer ${i + 1}'s input has the focus (the focus is on ${focused})`);
     const question = s.ui[L.EXAM + 'Exams' + i + '/ExamText'] || '';
     const word = L.wordFor(question, m.ExamString.slice(0, 3), m.ExamExampleString.slice(0, 3));
-    await page.keyboard.type(word, { delay: 30 });
+    if (i === 0) {
+      // The first word as an input method hands it over: each longer text in the same moment,
+      // before the game has stepped once.
+      await page.evaluate(w => {
+        const el = document.activeElement;
+        for (let n = 1; n <= w.length; ++n) {
+          el.value = w.slice(0, n);
+          el.dispatchEvent(new InputEvent('input', { data: w[n - 1], inputType: 'insertText' }));
+        }
+      }, word);
+    } else {
+      await page.keyboard.type(word, { delay: 30 });
+    }
     await page.waitForTimeout(150);
     const st = await L.state(page);
     expect(st.ui[L.EXAM + 'Exams' + i + '/InputField'] === word,
