@@ -75,14 +75,15 @@ ParsedName ParseTileName(const std::string& s) {
 
 // A well-formed name whose cell lies inside the board's extent (x and y from 1, z from 0).
 bool NamesACell(const ParsedName& p, const MakeCube& b) {
-    return p.wellFormed && p.x >= 1 && p.x < b.DefMaxX && p.y >= 1 && p.y < b.DefMaxY && p.z < b.DefMaxZ;
+    const BoardModel& m = b.model();
+    return p.wellFormed && p.x >= 1 && p.x < m.DefMaxX() && p.y >= 1 && p.y < m.DefMaxY() && p.z < m.DefMaxZ();
 }
 
 // Everything a refused name must leave as it was.
 struct BoardSnapshot {
     int SeledMastId, SeledCount, CardAmount, enPairAmounmt;
     float BusyTime, RepTime, ShowHintTime, MaskCanbeSelectTime;
-    int TouchLocXR, TouchLocYR, TouchLocZR, TouchLocX0, TouchLocY0, TouchLocZ0;
+    BoardCell TouchLoc0;
     std::string SeledName0;
     GameObject* SeledParentObj;
     Vec3 camTarget;
@@ -123,26 +124,18 @@ struct Rig {
         const MakeCube& b = *board;
         GameObject* target = b.CamTarget.get();
         GameObject* mask = b.childCubeMask0.get();
-        return {b.SeledMastId, st().SeledCount, st().CardAmount, st().enPairAmounmt, st().BusyTime, st().RepTime,
-                b.ShowHintTime, b.MaskCanbeSelectTime, b.TouchLocXR, b.TouchLocYR, b.TouchLocZR, b.TouchLocX0,
-                b.TouchLocY0, b.TouchLocZ0, b.SeledName0, b.SeledParentObj.get(),
+        return {b.model().SeledMastId(), st().SeledCount, st().CardAmount, st().enPairAmounmt, st().BusyTime, st().RepTime,
+                b.ShowHintTime, b.MaskCanbeSelectTime, b.model().TouchLoc0(), b.model().SeledName0(), b.SeledParentObj.get(),
                 target ? target->WorldPosition() : Vec3{}, mask && mask->activeSelf(), b.ShakeCubeExist};
     }
 
-    // The cell reader on its own: accepts exactly the well-formed names inside the extent, and
-    // writes the cell it read or nothing.
+    // The cell reader on its own: accepts exactly the well-formed names inside the extent, with
+    // the cell it read.
     void CheckReader(const std::string& name) {
-        MakeCube& b = *board;
-        const int keep[3] = {b.TouchLocXR, b.TouchLocYR, b.TouchLocZR};
-        b.TouchLocXR = b.TouchLocYR = b.TouchLocZR = -7;
         const ParsedName p = ParseTileName(name);
-        const bool read = b.GetTouchedIndexXY(name);
-        Check(read == NamesACell(p, b));
-        if (read) Check(b.TouchLocXR == p.x && b.TouchLocYR == p.y && b.TouchLocZR == p.z);
-        else Check(b.TouchLocXR == -7 && b.TouchLocYR == -7 && b.TouchLocZR == -7);
-        b.TouchLocXR = keep[0];
-        b.TouchLocYR = keep[1];
-        b.TouchLocZR = keep[2];
+        const std::optional<TileRef> read = board->model().GetTouchedIndexXY(name);
+        Check(read.has_value() == NamesACell(p, *board));
+        if (read) Check(read->cell == (BoardCell{p.x, p.y, p.z}));
     }
 
     // The board agrees with itself after a tap.
@@ -152,22 +145,22 @@ struct Rig {
         Check(st().CardAmount >= 0);
         // Entries past the word's letters keep an earlier word's counts (nothing reads them).
         int sum = 0;
-        for (int letter = 0; letter < std::min(b.MastStringMax, MakeCube::kLetterSlots); ++letter) {
+        for (int letter = 0; letter < std::min(b.model().MastStringMax(), MakeCube::kLetterSlots); ++letter) {
             const int c = st().CardEveryAmount[static_cast<size_t>(letter)];
             Check(c >= 0);
             sum += c;
         }
         Check(sum == st().CardAmount);
         int live = 0;
-        for (int z = 0; z < b.DefMaxZ; ++z)
-            for (int y = 0; y < b.DefMaxY; ++y)
-                for (int x = 0; x < b.DefMaxX; ++x) {
-                    const int slot = b.childCubeObjIdx(x, y, z);
+        for (int z = 0; z < b.model().DefMaxZ(); ++z)
+            for (int y = 0; y < b.model().DefMaxY(); ++y)
+                for (int x = 0; x < b.model().DefMaxX(); ++x) {
+                    const int slot = b.model().Tile(x, y, z).childCubeObjIdx;
                     if (slot < 1) continue;
                     ++live;
                     const GameObject* tile = b.TileObject(slot);
                     Check(tile != nullptr);
-                    Check(tile->name() == MakeCube::TileName(slot, x, y, z));
+                    Check(tile->name() == BoardModel::TileName(slot, x, y, z));
                 }
         Check(live == st().CardAmount);
     }

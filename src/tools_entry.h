@@ -11,8 +11,6 @@ namespace lexi {
 int RunWordCheck(const std::vector<std::string>& args);
 // Says every word of the lists through the synthesiser; exit code 1 when one gave no sound.
 int RunSpeechCheck(const std::vector<std::string>& args);
-// Writes every generated picture as PNG files under dir.
-int RunArtSheet(const std::string& dir);
 // The desktop window.
 int RunWindow(const GameOptions& options, const std::string& script, const std::string& screenshotDir,
               bool fullscreen);

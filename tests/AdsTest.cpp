@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "FrontFixture.h"
 #include "platform/Engine.h"
+#include "platform/Resources.h"
+#include "platform/Utf8.h"
 
 using namespace lexi;
 using namespace lexi::test;
@@ -15,7 +19,7 @@ constexpr float kFrame = 1.0f / 60;
 
 // The real flow up to the menu, with its two reloads served and both ads loaded.
 struct AdGame : FrontGame {
-    explicit AdGame(bool noAds = false, bool failLoads = false) {
+    explicit AdGame(bool noAds = false, bool failLoads = false, const std::string& lang = "en") : FrontGame(lang) {
         opts.noAds = noAds;
         Begin();
         if (Client()) Client()->settings().failLoads = failLoads;
@@ -167,7 +171,8 @@ TEST(Ads, TheInterstitialHoldsTheGameUntilItCloses) {
         const double frozen = g.engine().time();
         const AdOverlay o = g.Client()->Overlay();
         ASSERT_TRUE(o.interstitialVisible);
-        EXPECT_NE(o.interstitialLabel.find("TEST"), std::string::npos);
+        EXPECT_TRUE(o.interstitialHouse);
+        EXPECT_EQ(o.adMark, "Ad");
 
         // A tap on the ad itself leaves the application in the real service; here it stays up.
         g.Run("tap 400 400");
@@ -205,6 +210,59 @@ TEST(Ads, ATapOnTheBannerStaysWithTheBanner) {
     const std::vector<std::string> expected = {"HandleAdOpened event received", "HandleAdLeftApplication event received",
                                                "HandleAdClosed event received"};
     EXPECT_EQ(g.TakeAdLines(), expected);
+}
+
+TEST(Ads, TheOfflineClientShowsTheGamesOwnAdsInTurnInTheInterfaceLanguage) {
+    auto chinese = [](const std::string& s) {
+        for (uint32_t cp : DecodeUtf8(s))
+            if (cp >= 0x3000 && cp <= 0xFFEF) return true;
+        return false;
+    };
+    for (const char* lang : {"en", "zh-TW"}) {
+        SCOPED_TRACE(lang);
+        const bool zh = lang[0] == 'z';
+        AdGame g(false, false, lang);
+        g.Settle();
+        std::set<std::string> titles;
+        auto expectHouseAd = [&](const HouseAd& ad, const std::string& label, const std::string& mark) {
+            EXPECT_EQ(label, ad.title);
+            EXPECT_EQ(mark, zh ? "廣告" : "Ad") << "every ad says it is one";
+            EXPECT_FALSE(ad.title.empty() || ad.body.empty() || ad.action.empty());
+            EXPECT_EQ(chinese(ad.title + ad.body + ad.action), zh) << ad.title;
+            auto picture = g.engine().resources().Load<Sprite>(ad.picture);
+            EXPECT_TRUE(picture && picture->image) << ad.title;
+            titles.insert(ad.title);
+        };
+        AdOverlay o = g.Client()->Overlay();
+        ASSERT_TRUE(o.bannerVisible && o.bannerHouse);
+        expectHouseAd(o.bannerAd, o.bannerLabel, o.adMark);
+
+        g.flags().InterstitialShowFlag = true;
+        g.Run("step 2");
+        o = g.Client()->Overlay();
+        ASSERT_TRUE(o.interstitialVisible && o.interstitialHouse);
+        expectHouseAd(o.interstitialAd, o.interstitialLabel, o.adMark);
+        EXPECT_EQ(o.interstitialDetail, o.interstitialAd.body);
+        g.Run("key escape");
+
+        // Each load takes the next one: the banner and the interstitial differ, and so does the
+        // banner after a reload.
+        g.flags().BannerViewReloadFlag = true;
+        g.Settle();
+        o = g.Client()->Overlay();
+        ASSERT_TRUE(o.bannerVisible && o.bannerHouse);
+        expectHouseAd(o.bannerAd, o.bannerLabel, o.adMark);
+        EXPECT_EQ(titles.size(), 3u);
+    }
+    // A client the game gave nothing shows plain test placements.
+    AdGame g;
+    g.Client()->SetHouseAds({}, "");
+    g.flags().BannerViewReloadFlag = true;
+    g.Settle();
+    const AdOverlay o = g.Client()->Overlay();
+    ASSERT_TRUE(o.bannerVisible);
+    EXPECT_FALSE(o.bannerHouse);
+    EXPECT_EQ(o.bannerLabel.rfind("TEST AD", 0), 0u);
 }
 
 TEST(Ads, FailedLoadsAreOnlyLogged) {

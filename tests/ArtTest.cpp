@@ -184,6 +184,23 @@ TEST(ArtPictures, NothingGeneratedIsBlank) {
     EXPECT_EQ(DrawPictureBitmap("Menu/").width, 0);
 }
 
+TEST(ArtPictures, APictureFillsItsFrameOrFadesOutBeforeItsEdge) {
+    // A soft shadow or glow that reaches the edge of its picture ends there in a hard line.
+    for (const std::string& path : PicturePaths()) {
+        const Bitmap& b = *PictureBitmap(path);
+        int lowest = 255, highest = 0;
+        auto edge = [&](int x, int y) {
+            const int a = b.rgba[(static_cast<size_t>(y) * b.width + x) * 4 + 3];
+            lowest = std::min(lowest, a);
+            highest = std::max(highest, a);
+        };
+        for (int x = 0; x < b.width; ++x) edge(x, 0), edge(x, b.height - 1);
+        for (int y = 0; y < b.height; ++y) edge(0, y), edge(b.width - 1, y);
+        if (lowest == 255) continue;  // fills its frame: a backdrop or a card
+        EXPECT_LE(highest, 6) << path << ": something is cut at the edge, alpha " << highest;
+    }
+}
+
 TEST(ArtPictures, PressedButtonsDifferFromTheirNormalPictures) {
     for (const char* name : {"done_next_zh", "done_again_zh", "done_home_zh", "done_submit_zh", "done_next_en", "pb_hint"}) {
         const std::string path = std::string("Final/") + name;
@@ -191,9 +208,11 @@ TEST(ArtPictures, PressedButtonsDifferFromTheirNormalPictures) {
         ASSERT_TRUE(normal && pressed) << path;
         EXPECT_GE(CellsApart(Cells(*normal, kGrid), Cells(*pressed, kGrid)), kMinCellsApart) << path;
     }
-    // The Chinese pictures carry their caption; the English ones leave it to the scene's text.
-    EXPECT_GE(CellsApart(Cells(*PictureBitmap("Final/done_next_zh"), kGrid), Cells(*PictureBitmap("Final/done_next_en"), kGrid)),
-              kMinCellsApart);
+    // No picture carries a caption: the scene writes it in the interface font in both languages.
+    for (const char* name : {"done_next", "done_again", "done_home", "done_submit"})
+        for (const char* pressed : {"", "1"})
+            EXPECT_EQ(PictureBitmap(std::string("Final/") + name + "_zh" + pressed)->rgba,
+                      PictureBitmap(std::string("Final/") + name + "_en" + pressed)->rgba) << name << pressed;
 }
 
 TEST(ArtPictures, DrawingRepeatsExactly) {
@@ -242,6 +261,23 @@ TEST(ArtTiles, PlainColoursStayApartForEveryKindOfColourVision) {
     std::vector<Bitmap> patterns;
     for (int c = 0; c < kLetterColourCount; ++c) patterns.push_back(*PlainBitmap(c));
     ExpectAllApart(patterns, "plain patterns", false, patterns[0].width, 16);
+}
+
+TEST(ArtTiles, EveryLetterColourReadsAsAColourOnThePaleBackdrops) {
+    // What the flat face shows before light: the colour times its plain picture. A dark or
+    // greyish tile turns into a muddy smudge on the light backdrops; a mid tone keeps its hue.
+    for (int c = 0; c < kLetterColourCount; ++c) {
+        const Bitmap& plain = *PlainBitmap(c);
+        float mean[3] = {0, 0, 0};
+        for (size_t i = 0; i < plain.rgba.size(); i += 4)
+            for (int k = 0; k < 3; ++k) mean[k] += plain.rgba[i + k] / 255.0f;
+        float rgba[4], shown[3], lab[3];
+        PlainColour(c, rgba);
+        for (int k = 0; k < 3; ++k) shown[k] = rgba[k] * mean[k] / static_cast<float>(plain.rgba.size() / 4);
+        art::Lab(shown, lab);
+        EXPECT_GE(lab[0], 40.0f) << "colour " << c << " is too dark";
+        EXPECT_GE(std::hypot(lab[1], lab[2]), 30.0f) << "colour " << c << " is too grey";
+    }
 }
 
 TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {

@@ -10,11 +10,13 @@
 
 #include "art/Art.h"
 #include "art/BoardPaths.h"
+#include "board/BoardModel.h"
 #include "board/MakeCube.h"
 #include "layout/PathFollower.h"
 #include "platform/BezierPath.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Render.h"
 #include "scenes/SceneBuilders.h"
 #include "state/SharedState.h"
@@ -87,28 +89,30 @@ public:
     void TapCell(const Cell& c) { Tap(NameAt(c)); }
 
     std::string NameAt(const Cell& c) const {
-        GameObject* t = board->TileObject(board->childCubeObjIdx(c.x, c.y, c.z));
+        GameObject* t = TileAt(c);
         return t ? t->name() : std::string();
     }
-    GameObject* TileAt(const Cell& c) const { return board->TileObject(board->childCubeObjIdx(c.x, c.y, c.z)); }
+    GameObject* TileAt(const Cell& c) const { return board->TileAt(c.x, c.y, c.z); }
+    const BoardModel& model() const { return board->model(); }
 
     // Live tiles of a letter, in scan order.
     std::vector<Cell> LiveCells(int letter) const {
+        const BoardModel& m = model();
         std::vector<Cell> out;
-        for (int z = 0; z < board->DefMaxZ; ++z)
-            for (int y = 0; y < board->DefMaxY; ++y)
-                for (int x = 0; x < board->DefMaxX; ++x)
-                    if (board->childCubeObjIdx(x, y, z) > 0 && board->childCubeObjMast(x, y, z) == letter)
+        for (int z = 0; z < m.DefMaxZ(); ++z)
+            for (int y = 0; y < m.DefMaxY(); ++y)
+                for (int x = 0; x < m.DefMaxX(); ++x)
+                    if (m.Tile(x, y, z).childCubeObjIdx > 0 && m.Tile(x, y, z).childCubeObjMast == letter)
                         out.push_back({x, y, z});
         return out;
     }
     std::vector<Cell> FreeCells(int letter) const {
         std::vector<Cell> out;
         for (const Cell& c : LiveCells(letter))
-            if (board->CheckOneCanbeSelect(c.x, c.y, c.z) == 0) out.push_back(c);
+            if (model().CheckOneCanbeSelect(c.x, c.y, c.z) == 0) out.push_back(c);
         return out;
     }
-    int Type(const Cell& c) const { return board->childCubeObjType(c.x, c.y, c.z); }
+    int Type(const Cell& c) const { return model().Tile(c.x, c.y, c.z).childCubeObjType; }
 
     // Log lines written since the last call.
     static std::vector<std::string> TakeLog() { return Log::Get().TakeCaptured(); }
@@ -124,23 +128,29 @@ public:
 
 // Hand-made boards for the rules that look only at the grid: a letter's tiles set straight
 // into the cells (no tile objects), inside an extent large enough for any test.
-inline void PutTile(MakeCube& b, const Cell& c, int type, int letter = 0, int slot = 1) {
-    b.childCubeObjIdx(c.x, c.y, c.z) = slot;
-    b.childCubeObjType(c.x, c.y, c.z) = type;
-    b.childCubeObjMast(c.x, c.y, c.z) = letter;
+inline void PutTile(BoardModel& b, const Cell& c, int type, int letter = 0, int slot = 1) {
+    b.Put({c.x, c.y, c.z}, {slot, letter, type});
 }
 
-inline void EmptyGrid(MakeCube& b, int maxX = 20, int maxY = 12, int maxZ = 50) {
-    b.DefMaxX = maxX;
-    b.DefMaxY = maxY;
-    b.DefMaxZ = maxZ;
-    for (int z = 0; z < maxZ; ++z)
-        for (int y = 0; y < maxY; ++y)
-            for (int x = 0; x < maxX; ++x) {
-                b.childCubeObjIdx(x, y, z) = -1;
-                b.childCubeObjType(x, y, z) = 0;
-                b.childCubeObjMast(x, y, z) = 0;
-            }
-}
+inline void EmptyGrid(BoardModel& b, int maxX = 20, int maxY = 12, int maxZ = 50) { b.SetExtent(maxX, maxY, maxZ); }
+
+// The board's rules with no engine at all: a model, its statics and its random numbers.
+struct ModelRig {
+    // A hand-made board starts from an empty grid of 20 x 12 x 50 cells; a word's layout from none.
+    explicit ModelRig(unsigned seed = 1, bool emptyGrid = true) : rng(seed) {
+        if (emptyGrid) EmptyGrid(model);
+    }
+    void Put(const Cell& c, int type, int letter = 0, int slot = 1) { PutTile(model, c, type, letter, slot); }
+    // The tap of the tile standing in a cell, by its name as the scene would pass it.
+    TapOutcome Tap(const Cell& c) {
+        const BoardTile& t = model.Tile(c.x, c.y, c.z);
+        const TileRef ref{t.childCubeObjIdx, {c.x, c.y, c.z}};
+        return model.Tap(ref, BoardModel::TileName(ref));
+    }
+
+    MakeCubeStatics st;
+    Random rng;
+    BoardModel model{st, rng};
+};
 
 }  // namespace lexi::test

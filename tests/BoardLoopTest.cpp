@@ -21,7 +21,7 @@ TEST(BoardLoop, StartUpMachineTimeline) {
     EXPECT_FALSE(root->activeSelf());
     EXPECT_EQ(b.RunStep, 1000);
     float longest = 0;
-    for (int s = 0; s < 4; ++s) longest = std::max(longest, b.MjMastPathDelay[static_cast<size_t>(s)]);
+    for (int s = 0; s < 4; ++s) longest = std::max(longest, b.model().Letter(s).MjMastPathDelay);
     while (rig.engine.time() - t0 < 10 && counted < 0) {
         rig.Steps(1);
         const double t = rig.engine.time() - t0;
@@ -43,7 +43,7 @@ TEST(BoardLoop, StartUpMachineTimeline) {
     // The first reshuffle has put every tile on its play position.
     for (int s = 0; s < 4; ++s)
         for (const Cell& c : rig.LiveCells(s))
-            EXPECT_EQ(rig.TileAt(c)->localPosition, b.PlayPosition(c.x, c.y, c.z, s));
+            EXPECT_EQ(rig.TileAt(c)->localPosition, b.model().PlayPosition(c.x, c.y, c.z, s));
 }
 
 TEST(BoardLoop, WithoutIntroPathsTheIntroTakesThreeQuartersOfASecond) {
@@ -57,7 +57,7 @@ TEST(BoardLoop, WithoutIntroPathsTheIntroTakesThreeQuartersOfASecond) {
     // Nothing was hidden: every letter rests on its layout position.
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localScale.x, 1);
-        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localPosition, rig.board->MjMastObjSecPos[static_cast<size_t>(s)]);
+        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localPosition, rig.model().Letter(s).MjMastObjSecPos);
     }
 }
 
@@ -68,7 +68,7 @@ TEST(BoardLoop, LettersComeToRestOnTheirLayoutPositions) {
     rig.Seconds(10);
     for (int s = 0; s < 6; ++s) {
         const Vec3 p = rig.board->MjMastObjSec[static_cast<size_t>(s)]->WorldPosition();
-        const Vec3 want = rig.board->MjMastObjSecPos[static_cast<size_t>(s)];
+        const Vec3 want = rig.board->model().Letter(s).MjMastObjSecPos;
         EXPECT_NEAR(Vec3::Distance(p, want), 0, 1e-3) << s;
         EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localScale.x, 1);
     }
@@ -88,7 +88,7 @@ TEST(BoardLoop, EveryLetterLandsBeforeTheIntroEnds) {
             ASSERT_TRUE(rig.StepUntil([&] { return rig.st().ReadyStartFlag == 2; }, 8)) << word;
             for (size_t s = 0; s < std::strlen(word); ++s) {
                 const Vec3 p = rig.board->MjMastObjSec[s]->WorldPosition();
-                EXPECT_NEAR(Vec3::Distance(p, rig.board->MjMastObjSecPos[s]), 0, 1e-3) << word << " letter " << s;
+                EXPECT_NEAR(Vec3::Distance(p, rig.model().Letter(static_cast<int>(s)).MjMastObjSecPos), 0, 1e-3) << word << " letter " << s;
                 EXPECT_EQ(rig.board->MjMastObjSec[s]->localScale.x, 1) << word << " letter " << s;
             }
         }
@@ -105,7 +105,7 @@ TEST(BoardLoop, RecountWithOneFreeTileBlocksTapsAndWithNoPairReshufflesLater) {
     const auto cells = rig.LiveCells(0);
 
     // Leave letter 0 a single tile: the re-count only blocks taps.
-    for (size_t i = 1; i < cells.size(); ++i) PutTile(b, cells[i], -1, 0, -1);
+    for (size_t i = 1; i < cells.size(); ++i) PutTile(b.model(), cells[i], -1, 0, -1);
     st.RepTime = 0;
     b.MaskCanbeSelectTime = 0.01f;
     rig.Steps(1);
@@ -113,7 +113,7 @@ TEST(BoardLoop, RecountWithOneFreeTileBlocksTapsAndWithNoPairReshufflesLater) {
     EXPECT_LE(st.RepTime, 0);
 
     // Two free tiles of different faces: no pair, a hint on show is cut short.
-    PutTile(b, cells[1], rig.Type(cells[0]) + 1, 0, 99);
+    PutTile(b.model(), cells[1], rig.Type(cells[0]) + 1, 0, 99);
     b.ShowHintTime = 5;
     b.MaskCanbeSelectTime = 0.01f;
     rig.Steps(1);
@@ -165,7 +165,7 @@ TEST(BoardLoop, ARepeatedStart0BuildsAFreshBoard) {
     int live = 0;
     for (int z = 0; z < LOCMAXZ; ++z)
         for (int y = 0; y < LOCMAXY; ++y)
-            for (int x = 0; x < LOCMAXX; ++x) live += b.childCubeObjType(x, y, z) >= 1;
+            for (int x = 0; x < LOCMAXX; ++x) live += b.model().Tile(x, y, z).childCubeObjType >= 1;
     EXPECT_EQ(live, rig.st().CardAmount);
     EXPECT_EQ(rig.engine.FindByName("MjMastObjSec4"), nullptr);
     int tiles = 0;

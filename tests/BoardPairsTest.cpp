@@ -12,10 +12,10 @@ using namespace lexi::test;
 namespace {
 
 // A letter-0 board of free tiles in one row, well apart, with the given types in scan order.
-void FreeRow(MakeCube& b, const std::vector<int>& types) {
-    EmptyGrid(b);
+void FreeRow(ModelRig& rig, const std::vector<int>& types) {
+    EmptyGrid(rig.model);
     int x = 1;
-    for (size_t i = 0; i < types.size(); ++i, x += 2) PutTile(b, {x, 2, 2}, types[i], 0, static_cast<int>(i) + 1);
+    for (size_t i = 0; i < types.size(); ++i, x += 2) rig.Put({x, 2, 2}, types[i], 0, static_cast<int>(i) + 1);
 }
 
 }  // namespace
@@ -29,38 +29,34 @@ TEST(BoardPairs, GreedyCountsOverFreeTiles) {
         {{5}, 0}, {{5, 5}, 1}, {{5, 5, 5}, 1}, {{5, 5, 5, 5}, 2}, {{1, 2, 3}, 0}, {{1, 2, 1, 2, 1}, 2}, {{}, 0},
     };
     for (const Case& c : cases) {
-        BoardRig rig;
-        rig.Steps(1);
-        FreeRow(*rig.board, c.types);
-        rig.board->MaskCanbeSelect();
-        EXPECT_EQ(rig.board->CheckAllEnPair(), c.pairs) << c.types.size() << " tiles";
-        EXPECT_EQ(rig.st().enPairAmounmt, c.pairs);
-        if (c.pairs == 0) {
-            EXPECT_EQ(rig.board->enPairHitX1, -1);
-        }
+        ModelRig rig;
+        FreeRow(rig, c.types);
+        rig.model.MaskCanbeSelect();
+        EXPECT_EQ(rig.model.CheckAllEnPair(), c.pairs) << c.types.size() << " tiles";
+        EXPECT_EQ(rig.st.enPairAmounmt, c.pairs);
+        EXPECT_EQ(rig.model.Pair().Exists(), c.pairs > 0);
     }
 }
 
 TEST(BoardPairs, TheRecordedPairIsTheLastOneFormedInScanOrder) {
-    BoardRig rig;
-    rig.Steps(1);
-    MakeCube& b = *rig.board;
+    ModelRig rig;
+    BoardModel& b = rig.model;
     // A, D, B, E, C: A B C of type 1, D E of type 2 -> pairs (A, B), (D, E); recorded D, E.
-    FreeRow(b, {1, 2, 1, 2, 1});
+    FreeRow(rig, {1, 2, 1, 2, 1});
     b.MaskCanbeSelect();
     ASSERT_EQ(b.CheckAllEnPair(), 2);
-    EXPECT_EQ(std::make_tuple(b.enPairHitX1, b.enPairHitY1, b.enPairHitZ1), std::make_tuple(7, 2, 2));  // E
-    EXPECT_EQ(std::make_tuple(b.enPairHitX2, b.enPairHitY2, b.enPairHitZ2), std::make_tuple(3, 2, 2));  // D
-    EXPECT_EQ(b.enPairObjIdx1, 4);
-    EXPECT_EQ(b.enPairObjIdx2, 2);
+    EXPECT_EQ(b.Pair().enPairHit1, (BoardCell{7, 2, 2}));  // E
+    EXPECT_EQ(b.Pair().enPairHit2, (BoardCell{3, 2, 2}));  // D
+    EXPECT_EQ(b.Pair().enPairObjIdx1, 4);
+    EXPECT_EQ(b.Pair().enPairObjIdx2, 2);
     // C is left unpaired.
-    EXPECT_EQ(b.childCubeObjTempB(9, 2, 2), 0);
+    EXPECT_FALSE(b.Paired(9, 2, 2));
     // A D E B: the last pair formed starts at D, although (A, B) closes later.
-    FreeRow(b, {1, 2, 2, 1});
+    FreeRow(rig, {1, 2, 2, 1});
     b.MaskCanbeSelect();
     ASSERT_EQ(b.CheckAllEnPair(), 2);
-    EXPECT_EQ(b.enPairHitX2, 3);
-    EXPECT_EQ(b.enPairHitX1, 5);
+    EXPECT_EQ(b.Pair().enPairHit2.x, 3);
+    EXPECT_EQ(b.Pair().enPairHit1.x, 5);
 }
 
 TEST(BoardPairs, HintGuardsAndBudget) {
@@ -79,9 +75,9 @@ TEST(BoardPairs, HintGuardsAndBudget) {
 
     rig.TapCell(rig.LiveCells(0)[0]);
     rig.Settle();
-    if (b.enPairHitX1 < 0) rig.StepUntil([&] { return b.enPairHitX1 >= 0; }, 5);
-    ASSERT_GE(b.enPairHitX1, 0);
-    const int slot1 = b.enPairObjIdx1, slot2 = b.enPairObjIdx2;
+    if (b.model().Pair().enPairHit1.x < 0) rig.StepUntil([&] { return b.model().Pair().enPairHit1.x >= 0; }, 5);
+    ASSERT_GE(b.model().Pair().enPairHit1.x, 0);
+    const int slot1 = b.model().Pair().enPairObjIdx1, slot2 = b.model().Pair().enPairObjIdx2;
     hint();
     EXPECT_EQ(play.HintCount, 1);
     EXPECT_TRUE(BoardRig::Logged(BoardRig::TakeLog(), "SetHint " + std::to_string(rig.st().CardEveryAmount[0])));
@@ -129,17 +125,17 @@ TEST(BoardPairs, AReshuffleKeepsEveryTileInStepWithItsCell) {
     const auto before = snapshot();
     std::map<int, int> slotType;  // a tile keeps its face
     for (int s = 0; s < 4; ++s)
-        for (const Cell& c : rig.LiveCells(s)) slotType[b.childCubeObjIdx(c.x, c.y, c.z)] = rig.Type(c);
+        for (const Cell& c : rig.LiveCells(s)) slotType[b.model().Tile(c.x, c.y, c.z).childCubeObjIdx] = rig.Type(c);
     b.RandomStartup();
     EXPECT_EQ(snapshot(), before);
     for (int s = 0; s < 4; ++s)
         for (const Cell& c : rig.LiveCells(s)) {
-            const int slot = b.childCubeObjIdx(c.x, c.y, c.z);
+            const int slot = b.model().Tile(c.x, c.y, c.z).childCubeObjIdx;
             EXPECT_EQ(slotType[slot], rig.Type(c));
             GameObject* tile = b.TileObject(slot);
-            EXPECT_EQ(tile->name(), MakeCube::TileName(slot, c.x, c.y, c.z));
+            EXPECT_EQ(tile->name(), BoardModel::TileName(slot, c.x, c.y, c.z));
             EXPECT_EQ(tile->parent(), b.MjMastObjSec[static_cast<size_t>(s)].get());
-            EXPECT_EQ(tile->localPosition, b.PlayPosition(c.x, c.y, c.z, s));
+            EXPECT_EQ(tile->localPosition, b.model().PlayPosition(c.x, c.y, c.z, s));
         }
     // A tap on a tile's new name selects the tile now standing in that cell.
     rig.TapCell(rig.LiveCells(1)[0]);
@@ -147,24 +143,26 @@ TEST(BoardPairs, AReshuffleKeepsEveryTileInStepWithItsCell) {
     const Cell free = rig.FreeCells(1)[0];
     rig.TapCell(free);
     EXPECT_EQ(rig.st().SeledCount, 1);
-    EXPECT_EQ(std::make_tuple(b.TouchLocX0, b.TouchLocY0, b.TouchLocZ0), std::make_tuple(free.x, free.y, free.z));
-    EXPECT_EQ(b.SeledName0, rig.NameAt(free));
+    EXPECT_EQ(b.model().TouchLoc0(), (BoardCell{free.x, free.y, free.z}));
+    EXPECT_EQ(b.model().SeledName0(), rig.NameAt(free));
 }
 
 TEST(BoardPairs, ALetterOfOneTileOrNoneStaysAsItIs) {
-    BoardRig rig;
-    rig.Steps(1);
-    MakeCube& b = *rig.board;
-    EmptyGrid(b);
-    b.MastStringMax = 3;
-    PutTile(b, {2, 2, 2}, 9, 0, 1);
-    for (int x = 1; x <= 6; ++x) PutTile(b, {x, 2, 5}, x, 1, 1 + x);
+    ModelRig rig;
+    BoardModel& b = rig.model;
+    b.SetMastString("abc");
+    rig.Put({2, 2, 2}, 9, 0, 1);
+    for (int x = 1; x <= 6; ++x) rig.Put({x, 2, 5}, x, 1, 1 + x);
     // Letter 2 has no tile.
     b.RandomStartup();
-    EXPECT_EQ(b.childCubeObjIdx(2, 2, 2), 1);
-    EXPECT_EQ(b.childCubeObjType(2, 2, 2), 9);
-    std::multiset<int> types;
-    for (int x = 1; x <= 6; ++x) types.insert(b.childCubeObjType(x, 2, 5));
+    EXPECT_EQ(b.Tile(2, 2, 2).childCubeObjIdx, 1);
+    EXPECT_EQ(b.Tile(2, 2, 2).childCubeObjType, 9);
+    std::multiset<int> types, slots;
+    for (int x = 1; x <= 6; ++x) {
+        types.insert(b.Tile(x, 2, 5).childCubeObjType);
+        // A tile keeps its face: slot x + 1 was made with type x.
+        EXPECT_EQ(b.Tile(x, 2, 5).childCubeObjIdx, b.Tile(x, 2, 5).childCubeObjType + 1);
+    }
     EXPECT_EQ(types, (std::multiset<int>{1, 2, 3, 4, 5, 6}));
 }
 
@@ -202,14 +200,18 @@ TEST(BoardPairs, AHopelessLetterUsesEveryRoundAndAsksAgainASecondLater) {
     MakeCube& b = *rig.board;
     // Give letter 0 only distinct faces: no reshuffle can make a pair.
     int type = 100;
-    for (const Cell& c : rig.LiveCells(0)) b.childCubeObjType(c.x, c.y, c.z) = type++;
-    b.reshuffleGiveUps = 0;
+    for (const Cell& c : rig.LiveCells(0)) {
+        BoardTile t = b.model().Tile(c.x, c.y, c.z);
+        t.childCubeObjType = type++;
+        b.model().Put({c.x, c.y, c.z}, t);
+    }
+    b.model().reshuffleGiveUps = 0;
     rig.st().RepTime = 0.01f;
     rig.Steps(1);
-    EXPECT_EQ(b.reshuffleGiveUps, 1);
-    EXPECT_EQ(b.reshuffleMostRounds, MakeCube::kReshuffleRounds);
+    EXPECT_EQ(b.model().reshuffleGiveUps, 1);
+    EXPECT_EQ(b.model().reshuffleMostRounds, BoardModel::kReshuffleRounds);
     EXPECT_EQ(rig.st().enPairAmounmt, 0);
     EXPECT_FLOAT_EQ(rig.st().RepTime, 1.0f);
     rig.Seconds(1.02f);
-    EXPECT_EQ(b.reshuffleGiveUps, 2);
+    EXPECT_EQ(b.model().reshuffleGiveUps, 2);
 }

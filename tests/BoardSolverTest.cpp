@@ -51,9 +51,9 @@ Outcome Solve(const std::string& word, unsigned seed) {
             rig.Steps(1);
             continue;
         }
-        const int active = b.SeledMastId;
+        const int active = b.model().SeledMastId();
         if (active < 0 || st.CardEveryAmount[static_cast<size_t>(active)] == 0) {
-            for (int s = 0; s < b.MastStringMax; ++s)
+            for (int s = 0; s < b.model().MastStringMax(); ++s)
                 if (st.CardEveryAmount[static_cast<size_t>(s)] > 0) {
                     rig.TapCell(rig.LiveCells(s)[0]);
                     break;
@@ -81,11 +81,11 @@ Outcome Solve(const std::string& word, unsigned seed) {
     }
     if (!st.FinalFlag) rig.Seconds(2.5f);
     out.cleared = st.FinalFlag && st.CardAmount == 0;
-    out.usedFallback = b.reshuffleGiveUps > 0;
-    out.mostRounds = b.reshuffleMostRounds;
+    out.usedFallback = b.model().reshuffleGiveUps > 0;
+    out.mostRounds = b.model().reshuffleMostRounds;
     out.seconds = rig.engine.time() - start;
     // Nothing of the word may be left on the board.
-    for (int s = 0; s < b.MastStringMax; ++s) EXPECT_TRUE(rig.LiveCells(s).empty()) << word;
+    for (int s = 0; s < b.model().MastStringMax(); ++s) EXPECT_TRUE(rig.LiveCells(s).empty()) << word;
     return out;
 }
 
@@ -105,7 +105,7 @@ struct Tally {
     void Print(const char* what) const {
         std::printf("solver (%s): %d boards, %d cleared, %d stuck, %d needed the %d-round fallback, most rounds %d, "
                     "longest wait for a pair %.2f s, slowest board %.1f s\n",
-                    what, boards, cleared, boards - cleared, fallback, MakeCube::kReshuffleRounds, mostRounds,
+                    what, boards, cleared, boards - cleared, fallback, BoardModel::kReshuffleRounds, mostRounds,
                     longestWait, slowest);
     }
 };

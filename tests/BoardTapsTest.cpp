@@ -40,33 +40,106 @@ struct TapRig : BoardRig {
 }  // namespace
 
 TEST(BoardTaps, TileNamesAreReadBackOnlyInTheirExactForm) {
-    BoardRig rig;
-    rig.Steps(1);
-    MakeCube& b = *rig.board;
-    EmptyGrid(b, 20, 12, 50);
+    ModelRig rig;  // extent 20 x 12 x 50
     struct Case {
         const char* name;
         bool ok;
-        int x = 0, y = 0, z = 0;
+        int slot = 0, x = 0, y = 0, z = 0;
     };
     const Case cases[] = {
-        {"MJ:12:3:5:8", true, 3, 5, 8},     {"MJ:7:12:3:41", true, 12, 3, 41}, {"MJ:499:1:1:0", true, 1, 1, 0},
-        {"MJMask0", false},                 {"MjMastObjSec3", false},          {"M:", false},
-        {"MJ:1:2:3:", false},               {"MJ:1:2:3", false},               {"MJ:1:2:3:4:5", false},
-        {"MJ:1:123:3:4", false},            {"MJ::2:3:4", false},              {"MJ:1:2:3:4x", false},
-        {"MJ:1:0:3:4", false},              {"MJ:1:2:0:4", false},             {"MJ:1:-1:3:4", false},
-        {"MJ:1:20:3:4", false},             {"MJ:1:2:12:4", false},            {"MJ:1:2:3:50", false},
-        {"", false},                        {"MJ:", false},                    {"Deaded12", false},
+        {"MJ:12:3:5:8", true, 12, 3, 5, 8}, {"MJ:7:12:3:41", true, 7, 12, 3, 41}, {"MJ:499:1:1:0", true, 499, 1, 1, 0},
+        {"MJMask0", false},                 {"MjMastObjSec3", false},             {"M:", false},
+        {"MJ:1:2:3:", false},               {"MJ:1:2:3", false},                  {"MJ:1:2:3:4:5", false},
+        {"MJ:1:123:3:4", false},            {"MJ::2:3:4", false},                 {"MJ:1:2:3:4x", false},
+        {"MJ:1:0:3:4", false},              {"MJ:1:2:0:4", false},                {"MJ:1:-1:3:4", false},
+        {"MJ:1:20:3:4", false},             {"MJ:1:2:12:4", false},               {"MJ:1:2:3:50", false},
+        {"", false},                        {"MJ:", false},                       {"Deaded12", false},
         {"MJ:1:2:3:4 ", false},             {"mj:1:2:3:4", false},
     };
     for (const Case& c : cases) {
-        b.TouchLocXR = b.TouchLocYR = b.TouchLocZR = -7;
-        EXPECT_EQ(b.GetTouchedIndexXY(c.name), c.ok) << c.name;
-        if (c.ok) EXPECT_EQ(std::make_tuple(b.TouchLocXR, b.TouchLocYR, b.TouchLocZR), std::make_tuple(c.x, c.y, c.z));
-        else EXPECT_EQ(b.TouchLocXR, -7) << c.name;
+        const std::optional<TileRef> t = rig.model.GetTouchedIndexXY(c.name);
+        ASSERT_EQ(t.has_value(), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(t->slot, c.slot) << c.name;
+            EXPECT_EQ(t->cell, (BoardCell{c.x, c.y, c.z})) << c.name;
+            EXPECT_EQ(BoardModel::TileName(*t), c.name);
+        }
     }
-    EXPECT_EQ(MakeCube::TileName(12, 3, 5, 8), "MJ:12:3:5:8");
-    EXPECT_EQ(MakeCube::TileName(7, 12, 3, 41), "MJ:7:12:3:41");
+}
+
+TEST(BoardTaps, TheTapDecisionOnAHandMadeBoard) {
+    ModelRig rig;
+    BoardModel& b = rig.model;
+    // Letter 0: a row A B A at z 2 (B held at its sides), a lone A, and a tile held in depth;
+    // letter 1: one tile.
+    rig.Put({1, 2, 2}, 1, 0, 1);
+    rig.Put({2, 2, 2}, 2, 0, 2);
+    rig.Put({3, 2, 2}, 1, 0, 3);
+    rig.Put({6, 2, 2}, 1, 0, 4);
+    rig.Put({8, 2, 2}, 5, 0, 5);
+    rig.Put({8, 2, 3}, 6, 0, 6);
+    rig.Put({8, 2, 4}, 5, 0, 7);
+    rig.Put({1, 2, 6}, 3, 1, 8);
+    rig.st.CardEveryAmount[0] = 7;
+    rig.st.CardEveryAmount[1] = 1;
+    rig.st.CardAmount = 8;
+
+    struct Step {
+        const char* what;
+        Cell cell;
+        TapKind kind;
+        int seledCount;
+        int code = 0;
+    };
+    const Step steps[] = {
+        {"letter 1 while none is active: switch", {1, 2, 6}, TapKind::SwitchLetter, 0},
+        {"a tile of letter 0: switch back", {1, 2, 2}, TapKind::SwitchLetter, 0},
+        {"held at its sides", {2, 2, 2}, TapKind::Shake, 0, -1},
+        {"held in depth", {8, 2, 3}, TapKind::Shake, 0, -2},
+        {"a free A", {1, 2, 2}, TapKind::Select, 1},
+        {"the same A again", {1, 2, 2}, TapKind::Again, 1},
+        {"the other free A: a match", {3, 2, 2}, TapKind::Match, 0},
+        {"B, free now that its row went", {2, 2, 2}, TapKind::Select, 1},
+        {"another face replaces the selection", {6, 2, 2}, TapKind::Select, 1},
+    };
+    for (const Step& step : steps) {
+        const int slot = b.Tile(step.cell.x, step.cell.y, step.cell.z).childCubeObjIdx;
+        const TapOutcome out = rig.Tap(step.cell);
+        EXPECT_EQ(out.kind, step.kind) << step.what;
+        EXPECT_EQ(out.code, step.code) << step.what;
+        EXPECT_EQ(out.tapped.slot, slot) << step.what;
+        EXPECT_EQ(rig.st.SeledCount, step.seledCount) << step.what;
+        if (out.kind == TapKind::Select) {
+            EXPECT_EQ(b.TouchLoc0(), (BoardCell{step.cell.x, step.cell.y, step.cell.z})) << step.what;
+        }
+    }
+    // What the match took.
+    EXPECT_EQ(b.Tile(1, 2, 2).childCubeObjIdx, -1);
+    EXPECT_EQ(b.Tile(3, 2, 2).childCubeObjType, -1);
+    EXPECT_EQ(rig.st.CardEveryAmount[0], 5);
+    EXPECT_EQ(rig.st.CardAmount, 6);
+    EXPECT_FALSE(b.Pair().Exists());
+    // The letter switch reports a letter with no pair, so the scene can reshuffle it.
+    EXPECT_TRUE(rig.Tap({1, 2, 6}).noPair);
+    EXPECT_FALSE(rig.Tap({8, 2, 2}).noPair);  // letter 0: the 5s at z 2 and 4
+}
+
+TEST(BoardTaps, ANameThatIsNotTheTileInItsCellIsIgnored) {
+    ModelRig rig;
+    rig.Put({3, 3, 3}, 1, 0, 9);
+    const struct {
+        const char* what;
+        TileRef ref;
+    } cases[] = {
+        {"another slot", {8, {3, 3, 3}}},
+        {"an empty cell", {9, {4, 3, 3}}},
+        {"slot 0", {0, {5, 3, 3}}},
+    };
+    for (const auto& c : cases) {
+        const TapOutcome out = rig.model.Tap(c.ref, BoardModel::TileName(c.ref));
+        EXPECT_EQ(out.kind, TapKind::Ignore) << c.what;
+        EXPECT_EQ(rig.model.SeledMastId(), -1) << c.what;
+    }
 }
 
 TEST(BoardTaps, NamesThatAreNoTileChangeNothing) {
@@ -83,7 +156,7 @@ TEST(BoardTaps, NamesThatAreNoTileChangeNothing) {
     for (const std::string& name : {std::string("MJMask0"), std::string("MJMask1"), std::string("MjMastObj"),
                                     std::string("MJ:1:2:3"), std::string("MJ:3:99:3:4"), gone, std::string("nothing")}) {
         rig.Tap(name);
-        EXPECT_EQ(b.SeledMastId, -1) << name;
+        EXPECT_EQ(b.model().SeledMastId(), -1) << name;
         EXPECT_FALSE(b.SeledParentObj) << name;
         EXPECT_EQ(target->WorldPosition(), before) << name;
     }
@@ -98,7 +171,7 @@ TEST(BoardTaps, TheTapStateTable) {
     // No active letter: a tap on a free tile of letter 1 only switches to it.
     const Cell first = rig.FreeCells(1)[0];
     rig.TapCell(first);
-    EXPECT_EQ(b.SeledMastId, 1);
+    EXPECT_EQ(b.model().SeledMastId(), 1);
     EXPECT_EQ(st.SeledCount, 0);
     EXPECT_EQ(target->WorldPosition(), b.MjMastObjSec[1]->WorldPosition());
     // Within 0.3 s of the switch a tap is ignored.
@@ -118,13 +191,13 @@ TEST(BoardTaps, TheTapStateTable) {
     EXPECT_EQ(st.SeledCount, 1);
     // Another face replaces the selection; A again selects A.
     rig.TapCell(other);
-    EXPECT_EQ(std::make_tuple(b.TouchLocX0, b.TouchLocY0, b.TouchLocZ0), std::make_tuple(other.x, other.y, other.z));
+    EXPECT_EQ(b.model().TouchLoc0(), (BoardCell{other.x, other.y, other.z}));
     rig.TapCell(a);
-    EXPECT_EQ(std::make_tuple(b.TouchLocX0, b.TouchLocY0, b.TouchLocZ0), std::make_tuple(a.x, a.y, a.z));
+    EXPECT_EQ(b.model().TouchLoc0(), (BoardCell{a.x, a.y, a.z}));
     EXPECT_EQ(st.SeledCount, 1);
     // A blocked tile shakes and keeps the selection.
     for (const Cell& blocked : rig.LiveCells(1))
-        if (b.CheckOneCanbeSelect(blocked.x, blocked.y, blocked.z) < 0) {
+        if (b.model().CheckOneCanbeSelect(blocked.x, blocked.y, blocked.z) < 0) {
             rig.TapCell(blocked);
             break;
         }
@@ -136,7 +209,7 @@ TEST(BoardTaps, TheTapStateTable) {
     EXPECT_FALSE(b.childCubeMask0->activeSelf());
     EXPECT_EQ(st.CardEveryAmount[1], left - 2);
     EXPECT_EQ(st.CardAmount, total - 2);
-    EXPECT_EQ(b.enPairHitX1, -1);
+    EXPECT_EQ(b.model().Pair().enPairHit1.x, -1);
     EXPECT_FLOAT_EQ(b.MaskCanbeSelectTime, 0.01f);
 
     // A tile of another letter switches and drops the selection.
@@ -144,7 +217,7 @@ TEST(BoardTaps, TheTapStateTable) {
     rig.TapCell(rig.FreeCells(1)[0]);
     ASSERT_EQ(st.SeledCount, 1);
     rig.TapCell(rig.LiveCells(2)[0]);
-    EXPECT_EQ(b.SeledMastId, 2);
+    EXPECT_EQ(b.model().SeledMastId(), 2);
     EXPECT_EQ(st.SeledCount, 0);
     EXPECT_FLOAT_EQ(st.BusyTime, 0.3f);
 }
@@ -174,7 +247,7 @@ TEST(BoardTaps, TheLastPairEndsTheWordTwoSecondsLater) {
     ASSERT_EQ(st.CardAmount, 2);
     int s = 0;
     while (st.CardEveryAmount[static_cast<size_t>(s)] == 0) ++s;
-    if (b.SeledMastId != s) {
+    if (b.model().SeledMastId() != s) {
         rig.TapCell(rig.LiveCells(s)[0]);
         rig.Settle();
     }

@@ -11,18 +11,18 @@ using namespace lexi::test;
 
 namespace {
 
-struct LayoutRig : BoardRig {
-    LayoutRig() : BoardRig(3) { Steps(1); }
+// The layout needs no engine: a model on its own, as a fresh board has it.
+struct LayoutRig : ModelRig {
+    LayoutRig() : ModelRig(3, false) {}
     void Lay(const std::string& word) {
-        board->InitValue();
-        board->MastString = word;
-        board->MastStringMax = static_cast<int>(word.size());
-        board->StringToBuffer0(word);
+        model.InitValue();
+        model.SetMastString(word);
+        model.StringToBuffer0(word);
     }
     // How many faces occur once, twice, four times ... in the first `amount` faces.
-    static std::map<int, int> Multiplicity(const MakeCube& b, int amount) {
+    static std::map<int, int> Multiplicity(const BoardModel& b, int amount) {
         std::map<int, int> perFace, out;
-        for (int i = 0; i < amount; ++i) ++perFace[b.TabDefBuf[static_cast<size_t>(i)]];
+        for (int i = 0; i < amount; ++i) ++perFace[b.TabDefBuf()[static_cast<size_t>(i)]];
         for (auto& [face, n] : perFace) ++out[n];
         return out;
     }
@@ -33,20 +33,20 @@ struct LayoutRig : BoardRig {
 TEST(LayoutCells, CatCountsWidthsAndExtent) {
     LayoutRig rig;
     rig.Lay("cat");
-    auto& st = rig.st();
+    auto& st = rig.st;
     EXPECT_EQ(st.CardDefAmount, 70);
     EXPECT_EQ(st.CardAmount, 70);
     EXPECT_EQ((std::vector<int>(st.CardEveryAmount.begin(), st.CardEveryAmount.begin() + 3)), (std::vector<int>{20, 28, 22}));
-    EXPECT_EQ(rig.board->MjMastObjSecMaxX[0], 5);
-    EXPECT_EQ(rig.board->MjMastObjSecMaxX[1], 5);
-    EXPECT_EQ(rig.board->MjMastObjSecMaxX[2], 5);
-    EXPECT_EQ(std::make_tuple(rig.board->DefMaxX, rig.board->DefMaxY, rig.board->DefMaxZ), std::make_tuple(7, 9, 10));
+    EXPECT_EQ(rig.model.Letter(0).MjMastObjSecMaxX, 5);
+    EXPECT_EQ(rig.model.Letter(1).MjMastObjSecMaxX, 5);
+    EXPECT_EQ(rig.model.Letter(2).MjMastObjSecMaxX, 5);
+    EXPECT_EQ(std::make_tuple(rig.model.DefMaxX(), rig.model.DefMaxY(), rig.model.DefMaxZ()), std::make_tuple(7, 9, 10));
 }
 
 TEST(LayoutCells, DotsBecomeTwoCellsOneBehindTheOther) {
     LayoutRig rig;
     rig.Lay("bat");
-    MakeCube& b = *rig.board;
+    BoardModel& b = rig.model;
     // The top-left dot of "b" (row 0, column 0 of a 7-row glyph).
     EXPECT_EQ(b.childCubeObjLoc(1, 8, 2), 48);
     EXPECT_EQ(b.childCubeObjLoc(1, 8, 3), 48);
@@ -65,20 +65,20 @@ TEST(LayoutCells, DotsBecomeTwoCellsOneBehindTheOther) {
                     EXPECT_TRUE(z == 8 || z == 9) << z;
                 }
             }
-    EXPECT_EQ(marks, rig.st().CardDefAmount);
+    EXPECT_EQ(marks, rig.st.CardDefAmount);
 }
 
 TEST(LayoutCells, ASpaceHasNoTilesButKeepsItsPlaceAndItsFace) {
     LayoutRig rig;
     rig.Lay("ab ");
-    MakeCube& b = *rig.board;
-    EXPECT_EQ(rig.st().CardEveryAmount[2], 0);
-    EXPECT_EQ(b.DefMaxZ, 10);  // raised by the space's window
-    b.SetLevel0(0, rig.st().CardEveryAmount[0], 0);
-    b.SetLevel0(1, rig.st().CardEveryAmount[1], 0);
-    const int cursor = b.TabDefInitGetIdx;
+    BoardModel& b = rig.model;
+    EXPECT_EQ(rig.st.CardEveryAmount[2], 0);
+    EXPECT_EQ(b.DefMaxZ(), 10);  // raised by the space's window
+    b.SetLevel0(0, rig.st.CardEveryAmount[0], 0);
+    b.SetLevel0(1, rig.st.CardEveryAmount[1], 0);
+    const int cursor = b.TabDefInitGetIdx();
     b.SetLevel0(2, 0, 0);
-    EXPECT_EQ(b.TabDefInitGetIdx, cursor + 1);
+    EXPECT_EQ(b.TabDefInitGetIdx(), cursor + 1);
 }
 
 TEST(LayoutCells, PairAndQuadShares) {
@@ -95,22 +95,22 @@ TEST(LayoutCells, PairAndQuadShares) {
     };
     for (const Case& c : cases) {
         LayoutRig rig;
-        rig.board->SetLevel0(0, c.amount, c.level);
-        EXPECT_EQ(LayoutRig::Multiplicity(*rig.board, c.amount), c.multiplicity)
+        rig.model.SetLevel0(0, c.amount, c.level);
+        EXPECT_EQ(LayoutRig::Multiplicity(rig.model, c.amount), c.multiplicity)
             << "level " << c.level << ", " << c.amount << " tiles";
     }
 }
 
 TEST(LayoutCells, FaceOrderIsDrawnForLetterZeroAndCarriesOn) {
     LayoutRig rig;
-    MakeCube& b = *rig.board;
+    BoardModel& b = rig.model;
     b.SetLevel0(0, 20, 0);  // 6 faces: cursor at 5
-    EXPECT_EQ(b.TabDefInitGetIdx, 5);
-    const auto order = b.TabDefInitTemp;
+    EXPECT_EQ(b.TabDefInitGetIdx(), 5);
+    const auto order = b.TabDefInitTemp();
     b.SetLevel0(1, 4, 0);   // p = 0: one quad
-    EXPECT_EQ(b.TabDefInitGetIdx, 6);
-    EXPECT_EQ(b.TabDefInitTemp, order);
-    EXPECT_EQ(b.TabDefBuf[0], order[6]);
+    EXPECT_EQ(b.TabDefInitGetIdx(), 6);
+    EXPECT_EQ(b.TabDefInitTemp(), order);
+    EXPECT_EQ(b.TabDefBuf()[0], order[6]);
     // The 34 face types, each once.
     std::vector<int> sorted(order.begin(), order.begin() + kFaceTypeCount);
     std::sort(sorted.begin(), sorted.end());
@@ -119,7 +119,7 @@ TEST(LayoutCells, FaceOrderIsDrawnForLetterZeroAndCarriesOn) {
 
 TEST(LayoutCells, EveryFaceOccursAnEvenNumberOfTimesInEveryLetter) {
     LayoutRig rig;
-    MakeCube& b = *rig.board;
+    BoardModel& b = rig.model;
     const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
     int words = 0;
     for (int n = 3; n <= 14; ++n)
@@ -129,7 +129,7 @@ TEST(LayoutCells, EveryFaceOccursAnEvenNumberOfTimesInEveryLetter) {
             for (int level : {0, 12, 27, 40}) {
                 rig.Lay(word);
                 for (int s = 0; s < n; ++s) {
-                    const int amount = rig.st().CardEveryAmount[static_cast<size_t>(s)];
+                    const int amount = rig.st.CardEveryAmount[static_cast<size_t>(s)];
                     b.SetLevel0(s, amount, level);
                     for (auto [times, faces] : LayoutRig::Multiplicity(b, amount))
                         EXPECT_EQ(times % 2, 0) << word << " letter " << s << " level " << level;
@@ -144,7 +144,7 @@ TEST(LayoutCells, OversizedWordsKeepWithinTheSlotsAndStayEven) {
     // Fourteen capital B's would need 560 tiles.
     LayoutRig rig;
     rig.Lay("BBBBBBBBBBBBBB");
-    auto& st = rig.st();
+    auto& st = rig.st;
     EXPECT_LE(st.CardDefAmount, 499);
     EXPECT_EQ(st.CardDefAmount % 2, 0);
     int sum = 0;
@@ -172,7 +172,7 @@ TEST(LayoutCells, WordsAreCutToWhatTheFontAndTablesHold) {
     };
     for (const Case& c : cases) {
         BoardRig::TakeLog();
-        EXPECT_EQ(MakeCube::LayoutWord(c.raw), c.laid);
+        EXPECT_EQ(BoardModel::LayoutWord(c.raw), c.laid);
         auto log = BoardRig::TakeLog();
         if (c.logStart) EXPECT_TRUE(BoardRig::Logged(log, c.logStart)) << c.raw;
         else EXPECT_TRUE(log.empty()) << c.raw;

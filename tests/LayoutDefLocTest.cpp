@@ -145,29 +145,36 @@ TEST(LayoutDefLoc, NarrowingAroundThinLetters) {
 }
 
 TEST(LayoutDefLoc, RecordsAreDrawnWithEqualChanceAndOtherLengthsChangeNothing) {
-    BoardRig rig(7);
-    MakeCube& b = *rig.board;
-    rig.Steps(1);
+    ModelRig rig(7, false);
+    BoardModel& b = rig.model;
     for (int n : {3, 12}) {
         std::map<std::string, int> seen;
         const int draws = 4000;
         for (int i = 0; i < draws; ++i) {
             b.InitLevelDefLoc(n);
             std::string key;
-            for (int k = 0; k < n; ++k)
-                key += b.MjMastPathStr[static_cast<size_t>(k)] + std::to_string(b.MjMastPathDelay[static_cast<size_t>(k)]) +
-                       std::to_string(b.MjMastObjSecPos[static_cast<size_t>(k)].z);
+            for (int k = 0; k < n; ++k) {
+                const BoardLetter& l = b.Letter(k);
+                key += l.MjMastPathStr + std::to_string(l.MjMastPathDelay) + std::to_string(l.MjMastObjSecPos.z);
+            }
             ++seen[key];
         }
         const size_t records = LevelDefLoc::TabDef(n).size();
         ASSERT_EQ(seen.size(), records) << n;
         for (auto& [key, count] : seen) EXPECT_NEAR(count, draws / static_cast<int>(records), draws / records / 4) << n;
     }
+    auto positions = [&b] {
+        std::vector<float> out;
+        for (int s = 0; s < BoardModel::kLetterSlots; ++s)
+            for (float v : {b.Letter(s).MjMastObjSecPos.x, b.Letter(s).MjMastObjSecPos.y, b.Letter(s).MjMastObjSecPos.z})
+                out.push_back(v);
+        return out;
+    };
     b.InitLevelDefLoc(3);
-    const auto before = b.MjMastObjSecPos;
-    const int zoom = rig.st().MastStartZoomVal;
+    const auto before = positions();
+    const int zoom = rig.st.MastStartZoomVal;
     b.InitLevelDefLoc(15);
     b.InitLevelDefLoc(2);
-    EXPECT_EQ(b.MjMastObjSecPos, before);
-    EXPECT_EQ(rig.st().MastStartZoomVal, zoom);
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(rig.st.MastStartZoomVal, zoom);
 }

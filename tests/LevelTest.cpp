@@ -74,6 +74,7 @@ TEST(Level, ButtonsFollowTheRecords) {
         for (const Lesson& l : c.lessons) {
             EXPECT_EQ(g.Open(l.number), l.open) << c.what << " lesson " << l.number;
             EXPECT_EQ(g.Grey(l.number), !l.open) << c.what << " lesson " << l.number;
+            EXPECT_EQ(g.Active(LessonPath(l.number) + "/Lock"), !l.open) << c.what << " lesson " << l.number;
             EXPECT_EQ(g.Orange(l.number), l.orange) << c.what << " lesson " << l.number;
             EXPECT_EQ(g.Stars(l.number), l.stars) << c.what << " lesson " << l.number;
             EXPECT_EQ(g.TextAt(LessonPath(l.number) + "/NameText"), "Lesson " + std::to_string(l.number));

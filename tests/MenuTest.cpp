@@ -142,6 +142,20 @@ TEST(Menu, PageButtonsActOnlyOnTheirPage) {
     EXPECT_EQ(m.MainPage, MenuScript::kSelPage);
 }
 
+// The selection page's back button is the on-screen way to the title page; the title page's
+// Start opens the selection again.
+TEST(Menu, BackOnTheSelectionPageReturnsToTheTitlePage) {
+    MenuGame g;
+    g.ToSelectionPage();
+    g.Run("click " + Sel + "PbBack");
+    EXPECT_EQ(g.menu().MainPage, MenuScript::kMainPage);
+    EXPECT_TRUE(g.Active(R + "MainMenu"));
+    EXPECT_FALSE(g.Active(Sel));
+    g.Wait(0.6f);
+    g.ToSelectionPage();
+    EXPECT_EQ(g.menu().MainPage, MenuScript::kSelPage);
+}
+
 TEST(Menu, PlayOpensTheLevelListOrARandomSetWithItsInterstitial) {
     struct Case {
         const char* fun;

@@ -196,7 +196,7 @@ TEST(Path, LettersOfTheFirstThreeLetterRecordAppearOnTheirDelays) {
         BoardRig rig(seed);
         rig.Build("cat");
         MakeCube& b = *rig.board;
-        if (b.MjMastPathStr[0] != "03010" || b.MjMastPathStr[1] != "03011" || b.MjMastObjSecPos[1].z != -20) continue;
+        if (b.model().Letter(0).MjMastPathStr != "03010" || b.model().Letter(1).MjMastPathStr != "03011" || b.model().Letter(1).MjMastObjSecPos.z != -20) continue;
         ASSERT_TRUE(rig.StepUntil([&] { return b.RunStep == 1003; }, 5));
         const double armed = rig.engine.time();
         double shown[3] = {-1, -1, -1}, ready = -1;
@@ -220,10 +220,17 @@ TEST(Path, LettersWithoutAPathRestOnTheirLayoutPosition) {
     BoardRig rig(5);
     rig.Build("cat");
     MakeCube& b = *rig.board;
-    b.MjMastPathStr[0] = "09999";  // names no asset
-    b.MjMastPathStr[1] = "00123";  // no intro path at all
-    b.MjMastObjSecPos[0] = {3, 0, -20};
-    b.MjMastObjSecPos[1] = {9, 0, -20};
+    const struct {
+        const char* path;
+        Vec3 pos;
+    } letters[] = {{"09999", {3, 0, -20}},   // names no asset
+                   {"00123", {9, 0, -20}}};  // no intro path at all
+    for (int s = 0; s < 2; ++s) {
+        BoardLetter l = b.model().Letter(s);
+        l.MjMastPathStr = letters[s].path;
+        l.MjMastObjSecPos = letters[s].pos;
+        b.model().SetLetter(s, l);
+    }
     BoardRig::TakeLog();
     const int before = static_cast<int>(rig.engine.objects().size());
     b.InitMastObjSec(2);

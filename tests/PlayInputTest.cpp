@@ -25,11 +25,15 @@ struct InputFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(InputFixture, TileLocatorProjectsTheTileThroughTheCamera) {
-    std::string at = g.Do("tile " + tile);
-    EXPECT_NE(at.find("\"x\":640"), std::string::npos) << at;
-    EXPECT_NE(at.find("\"y\":360"), std::string::npos) << at;
-    EXPECT_NE(g.Do("tile MJ:9:9:9:9").find("error"), std::string::npos);
+TEST_F(InputFixture, PickCastsTheRayOfTheGamesOwnTap) {
+    // The tile on the camera's target fills the screen centre; the edge shows nothing.
+    EXPECT_EQ(g.Do("pick " + centre), "{\"hit\":\"" + tile + "\"}");
+    EXPECT_EQ(g.Do("pick 20 700"), "{\"hit\":null}");
+    g.Do("tap " + centre);
+    ASSERT_EQ(taps().size(), 1u);
+    EXPECT_EQ(taps().back(), tile);
+    // "tile" asks the board: a stand-in board has no tiles to aim at.
+    EXPECT_NE(g.Do("tile " + tile).find("error"), std::string::npos);
 }
 
 TEST_F(InputFixture, TapsShorterThanTheRayGateSelectNothing) {

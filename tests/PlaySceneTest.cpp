@@ -42,14 +42,14 @@ public:
     std::vector<BoardTile> Tiles() {
         std::vector<BoardTile> out;
         MakeCube* b = board();
-        for (int z = 0; z < b->DefMaxZ; ++z)
-            for (int y = 0; y < b->DefMaxY; ++y)
-                for (int x = 0; x < b->DefMaxX; ++x) {
-                    int slot = b->childCubeObjIdx(x, y, z);
+        for (int z = 0; z < b->model().DefMaxZ(); ++z)
+            for (int y = 0; y < b->model().DefMaxY(); ++y)
+                for (int x = 0; x < b->model().DefMaxX(); ++x) {
+                    int slot = b->model().Tile(x, y, z).childCubeObjIdx;
                     GameObject* t = slot > 0 ? b->TileObject(slot) : nullptr;
                     if (!t) continue;
-                    out.push_back({t->name(), x, y, z, b->childCubeObjMast(x, y, z), b->childCubeObjType(x, y, z),
-                                   b->CheckOneCanbeSelect(x, y, z) == 0});
+                    out.push_back({t->name(), x, y, z, b->model().Tile(x, y, z).childCubeObjMast, b->model().Tile(x, y, z).childCubeObjType,
+                                   b->model().CheckOneCanbeSelect(x, y, z) == 0});
                 }
         return out;
     }
@@ -108,9 +108,9 @@ public:
         g.StepUntil(
             [&] {
                 MakeCube* b = board();
-                for (int s = 0; s < b->MastStringMax; ++s) {
+                for (int s = 0; s < b->model().MastStringMax(); ++s) {
                     GameObject* sec = b->MjMastObjSec[s].get();
-                    if (sec && Vec3::Distance(sec->WorldPosition(), b->MjMastObjSecPos[s]) > 0.01f) return false;
+                    if (sec && Vec3::Distance(sec->WorldPosition(), b->model().Letter(s).MjMastObjSecPos) > 0.01f) return false;
                 }
                 GameObject* rig = g.engine().Find("CameraRig");
                 GameObject* target = g.engine().Find("CamTarget");
@@ -128,7 +128,7 @@ public:
             Settle();
             MakeCube* b = board();
             auto tiles = Tiles();
-            int active = b->SeledMastId;
+            int active = b->model().SeledMastId();
             int left = active >= 0 ? g.state().MakeCube.CardEveryAmount[active] : 0;
             if (active < 0 || left == 0) {
                 // Switch to a letter that still has tiles: one tap on any tile of it.
@@ -198,7 +198,7 @@ std::vector<std::string> PlaySet(PlayGame& g, Player& player) {
     for (int k = 0; k < 3; ++k) {
         EXPECT_TRUE(g.UntilPlay()) << "word " << k;
         EXPECT_EQ(g.state().MenuScript.ExamRunIndex, k);
-        played.push_back(player.board()->MastString);
+        played.push_back(player.board()->model().MastString());
         EXPECT_TRUE(player.ClearBoard()) << "board of " << played.back();
         // FinalFlag comes 2 s after the last pair; the first two words then reload the scene.
         int frames = g.StepUntil([&] { return g.play()->GameOverType != 0 || g.state().MenuScript.ExamRunIndex > k; },

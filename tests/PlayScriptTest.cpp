@@ -423,6 +423,31 @@ TEST(PlayHud, ShowsTilesPairsBestAndHints) {
     }
 }
 
+TEST(PlayHud, EachFigureIsNamedPlainlyAboveIt) {
+    // "48 (6)" is the tiles left and, in brackets, the pairs free to take: the caption names
+    // both, in the same order and form.
+    struct Case {
+        bool zh;
+        const char* tiles;
+        const char* time;
+        const char* best;
+    } cases[] = {
+        {false, "Tiles left (free pairs)", "Time", "Best"},
+        {true, "剩餘字磚（可消除對數）", "時間", "最佳紀錄"},
+    };
+    for (const Case& c : cases) {
+        auto o = Opts();
+        o.before = [c](SharedState& s) { s.StartScript.LangZhFlag = c.zh; };
+        PlayGame g(o);
+        g.Step(3);
+        const std::string p = "UiGroup/Canvas/MenuPanel/";
+        EXPECT_EQ(g.UiText(p + "TilesCaption"), c.tiles);
+        EXPECT_EQ(g.UiText(p + "TilesText"), "48 (6)") << "the figure itself is the game's own";
+        EXPECT_EQ(g.UiText(p + "TimeCaption"), c.time);
+        EXPECT_EQ(g.UiText(p + "BestCaption"), c.best);
+    }
+}
+
 TEST(PlayHud, WordLineAndTheExampleCycle) {
     struct Case {
         bool zh;
@@ -473,11 +498,51 @@ TEST(PlayHud, ChineseInterfaceSwapsTheDialogPictures) {
             ASSERT_TRUE(b->normalSprite && b->pressedSprite) << pic.path;
             EXPECT_EQ(b->normalSprite->path == pic.zhSprite, zh) << pic.path;
             EXPECT_EQ(b->pressedSprite->path == std::string(pic.zhSprite) + "1", zh) << pic.path;
-            // The Chinese pictures carry their own caption; the text caption is hidden under them.
+            // The pictures are plain plates: in both languages the caption is the scene's text,
+            // in the interface font at the one size every dialog button uses.
             GameObject* caption = g.engine().Find(std::string(pic.path) + "/Text");
             ASSERT_NE(caption, nullptr) << pic.path;
-            EXPECT_EQ(caption->activeSelf(), !zh) << pic.path;
+            EXPECT_TRUE(caption->activeSelf()) << pic.path;
+            auto* text = caption->GetComponent<Text>();
+            EXPECT_FALSE(text->text.empty()) << pic.path;
+            EXPECT_EQ(text->fontSize, 42) << pic.path;
+            EXPECT_TRUE(text->bold) << pic.path;
         }
+    }
+}
+
+TEST(PlayHud, EveryEndDialogButtonSaysWhereItLeads) {
+    // Exit returns to the lesson list in the lesson function and to the main menu in the
+    // random one; its caption must say which.
+    struct Case {
+        bool zh;
+        int fun;
+        const char* panel;
+        const char* caption;
+        const char* scene;
+    } cases[] = {
+        {false, 0, "OverPanel", "Lessons", "Level"}, {false, 1, "OverPanel", "Home", "Menu"},
+        {true, 0, "OverPanel", "課程列表", "Level"},   {true, 1, "OverPanel", "主選單", "Menu"},
+        {true, 0, "FinalPanel", "課程列表", "Level"},  {true, 1, "FinalPanel", "主選單", "Menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + (c.zh ? " zh" : " en") + " function " + std::to_string(c.fun));
+        auto o = Opts();
+        o.before = [c](SharedState& s) {
+            s.StartScript.LangZhFlag = c.zh;
+            s.MenuScript.SelFun = c.fun;
+        };
+        PlayGame g(o);
+        g.Step();
+        if (std::string(c.panel) == "FinalPanel") g.play()->ShowFinalDialog();
+        else g.play()->ShowOverDialog();
+        g.Step(60);
+        const std::string exit = std::string("UiGroup/Canvas/") + c.panel + "/PbExit";
+        const std::string st = g.Do("state");
+        EXPECT_NE(st.find("\"" + exit + "/Text\":\"" + c.caption + "\""), std::string::npos) << "the player reads it";
+        g.Do("click " + exit);
+        g.Step(2);
+        EXPECT_EQ(g.engine().SceneName(), c.scene);
     }
 }
 

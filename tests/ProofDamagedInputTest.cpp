@@ -75,7 +75,7 @@ public:
         MakeCubeStatics& st = state().MakeCube;
         auto tap = [this](int x, int y, int z) {
             MakeCube* bb = board();
-            if (GameObject* t = bb->TileObject(bb->childCubeObjIdx(x, y, z)))
+            if (GameObject* t = bb->TileObject(bb->model().Tile(x, y, z).childCubeObjIdx))
                 engine().Find("Scripts")->SendMessage("SeledObject", t->name());
             game->Step();
         };
@@ -91,16 +91,16 @@ public:
             };
             std::map<int, std::vector<Cell>> live;           // by letter
             std::map<int, std::vector<Cell>> freeOfActive;   // by face type
-            for (int z = 0; z < b->DefMaxZ; ++z)
-                for (int y = 0; y < b->DefMaxY; ++y)
-                    for (int x = 0; x < b->DefMaxX; ++x) {
-                        if (b->childCubeObjIdx(x, y, z) < 1) continue;
-                        const int letter = b->childCubeObjMast(x, y, z);
+            for (int z = 0; z < b->model().DefMaxZ(); ++z)
+                for (int y = 0; y < b->model().DefMaxY(); ++y)
+                    for (int x = 0; x < b->model().DefMaxX(); ++x) {
+                        if (b->model().Tile(x, y, z).childCubeObjIdx < 1) continue;
+                        const int letter = b->model().Tile(x, y, z).childCubeObjMast;
                         live[letter].push_back({x, y, z});
-                        if (letter == b->SeledMastId && b->CheckOneCanbeSelect(x, y, z) == 0)
-                            freeOfActive[b->childCubeObjType(x, y, z)].push_back({x, y, z});
+                        if (letter == b->model().SeledMastId() && b->model().CheckOneCanbeSelect(x, y, z) == 0)
+                            freeOfActive[b->model().Tile(x, y, z).childCubeObjType].push_back({x, y, z});
                     }
-            if (!live.count(b->SeledMastId)) {
+            if (!live.count(b->model().SeledMastId())) {
                 const Cell c = live.begin()->second.front();
                 tap(c.x, c.y, c.z);
                 continue;

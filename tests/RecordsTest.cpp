@@ -1,11 +1,14 @@
 // Stored records of lessons: the keys, what a pass writes, what the play scene and the level
-// list read back, and how damaged values are read.
+// list read back, how damaged values are read, and that a write merges with what is stored
+// when it is committed.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
 #include "PlayFixture.h"
+#include "platform/Prefs.h"
 #include "play/Records.h"
 
 using namespace lexi;
@@ -21,6 +24,26 @@ struct RecordsFixture : ::testing::Test {
     void SetUp() override { g.Step(); }
 };
 
+// A store that holds its updates until told to commit them over whatever it holds by then, as
+// a store does whose file was locked for a while.
+class HeldPrefs : public Prefs {
+public:
+    std::optional<PrefEntry> Find(const std::string& key) const override { return file.Find(key); }
+    std::vector<PrefEntry> All() const override { return file.All(); }
+    bool Update(PrefsUpdate update) override {
+        held.push_back(std::move(update));
+        return false;
+    }
+    void Commit() {
+        for (auto& u : held) file.Update(u);
+        held.clear();
+    }
+    MemoryPrefs file;  // what the file holds; "another game" writes here directly
+
+private:
+    std::vector<PrefsUpdate> held;
+};
+
 }  // namespace
 
 TEST(RecordKeys, AreBuiltFromDifficultyAndLessonWithoutPadding) {
@@ -30,32 +53,33 @@ TEST(RecordKeys, AreBuiltFromDifficultyAndLessonWithoutPadding) {
     EXPECT_EQ(RecordRunLevelMaxKey(3), "RecordRunLevelMax3");
 }
 
-TEST_F(RecordsFixture, PassesOfOneLessonKeepTheBestTimeAndCount) {
+TEST(RecordsWrite, PassesOfOneLessonKeepTheBestTimeAndCount) {
+    MemoryPrefs store;
     struct Pass {
         float time;
+        bool newBest;
         float best;
         int count;
         int unlock;
-    } passes[] = {{95.2f, 95.2f, 1, 1}, {100, 95.2f, 2, 1}, {90, 90, 3, 1}, {1.5f, 90, 3, 1}};
+    } passes[] = {{95.2f, true, 95.2f, 1, 1}, {100, false, 95.2f, 2, 1}, {90, true, 90, 3, 1}, {1.5f, false, 90, 3, 1}};
     for (const Pass& p : passes) {
-        play().WriteRecord(0, 0, p.time);
-        EXPECT_FLOAT_EQ(prefs().GetFloat("RecordTime0_0"), p.best) << p.time;
-        EXPECT_EQ(prefs().GetInt("RecordCount0_0"), p.count) << p.time;
-        EXPECT_EQ(prefs().GetInt("RecordRunLevelMax0"), p.unlock) << p.time;
+        EXPECT_EQ(WriteLessonRecord(store, 0, 0, p.time).newBest, p.newBest) << p.time;
+        EXPECT_FLOAT_EQ(store.GetFloat("RecordTime0_0"), p.best) << p.time;
+        EXPECT_EQ(store.GetInt("RecordCount0_0"), p.count) << p.time;
+        EXPECT_EQ(store.GetInt("RecordRunLevelMax0"), p.unlock) << p.time;
     }
-    // A faster pass replaces the display text at once, without the count.
-    EXPECT_EQ(play().RecordTimeFormatted, "01:30");
 }
 
-TEST_F(RecordsFixture, TooShortAPassWritesNothingAtAll) {
-    play().WriteRecord(1, 4, 1.5f);
-    play().WriteRecord(1, 4, 1.999f);
-    EXPECT_TRUE(prefs().All().empty());
-    play().WriteRecord(1, 4, 2.0f);
-    EXPECT_FLOAT_EQ(prefs().GetFloat("RecordTime1_4"), 2.0f);
+TEST(RecordsWrite, TooShortAPassWritesNothingAtAll) {
+    MemoryPrefs store;
+    for (float t : {1.5f, 1.999f, -3.0f, std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_FALSE(WriteLessonRecord(store, 1, 4, t).written) << t;
+    EXPECT_TRUE(store.All().empty());
+    EXPECT_TRUE(WriteLessonRecord(store, 1, 4, 2.0f).written);
+    EXPECT_FLOAT_EQ(store.GetFloat("RecordTime1_4"), 2.0f);
 }
 
-TEST_F(RecordsFixture, StoredTimesBelowTwoSecondsOrDamagedAreNoRecord) {
+TEST(RecordsWrite, StoredTimesBelowTwoSecondsOrDamagedAreNoRecord) {
     struct Case {
         float stored;
         float after;
@@ -68,45 +92,100 @@ TEST_F(RecordsFixture, StoredTimesBelowTwoSecondsOrDamagedAreNoRecord) {
         {20, 20},                                          // a real best stays
     };
     for (const Case& c : cases) {
-        prefs().SetFloat("RecordTime2_9", c.stored);
-        play().WriteRecord(2, 9, 30);
-        EXPECT_FLOAT_EQ(prefs().GetFloat("RecordTime2_9"), c.after) << c.stored;
+        MemoryPrefs store;
+        store.SetFloat("RecordTime2_9", c.stored);
+        WriteLessonRecord(store, 2, 9, 30);
+        EXPECT_FLOAT_EQ(store.GetFloat("RecordTime2_9"), c.after) << c.stored;
     }
+    // An int under a time key is no time the game wrote.
+    MemoryPrefs store;
+    store.SetInt("RecordTime2_9", 5);
+    WriteLessonRecord(store, 2, 9, 30);
+    EXPECT_FLOAT_EQ(store.GetFloat("RecordTime2_9"), 30);
 }
 
-TEST_F(RecordsFixture, UnlockValueOnlyGrows) {
+TEST(RecordsWrite, UnlockValueNeverFalls) {
     struct Case {
         int stored, lesson, after;
     } cases[] = {
-        {3, 50, 51},   // lesson reached through the random-lesson button
-        {51, 10, 51},  // an earlier lesson again
+        {3, 50, 51},      // lesson reached through the random-lesson button
+        {51, 10, 51},     // an earlier lesson again
         {0, 0, 1},
-        {-4, 2, 3},     // damaged: read as 0
-        {9999, 5, 9999},  // damaged: read as the last lesson, nothing written
+        {-4, 2, 3},       // damaged: read as 0
+        {-4, -3, -4},     // no lesson opens anything below lesson 0
+        {9999, 5, 9999},  // damaged high: kept, the level list holds it to its lessons
+        {9999, 400, 9999},
+        {0, INT_MAX, INT_MAX},  // a lesson a script set: no overflow
     };
     for (const Case& c : cases) {
-        prefs().SetInt("RecordRunLevelMax1", c.stored);
-        play().WriteRecord(1, c.lesson, 40);
-        EXPECT_EQ(prefs().GetInt("RecordRunLevelMax1"), c.after) << c.stored << " " << c.lesson;
+        MemoryPrefs store;
+        store.SetInt("RecordRunLevelMax1", c.stored);
+        WriteLessonRecord(store, 1, c.lesson, 40);
+        EXPECT_EQ(store.GetInt("RecordRunLevelMax1"), c.after) << c.stored << " " << c.lesson;
     }
 }
 
-TEST_F(RecordsFixture, CountStopsAt999999) {
-    prefs().SetInt("RecordCount0_7", 999998);
-    play().WriteRecord(0, 7, 50);
-    EXPECT_EQ(prefs().GetInt("RecordCount0_7"), 999999);
-    play().WriteRecord(0, 7, 50);
-    EXPECT_EQ(prefs().GetInt("RecordCount0_7"), 999999);
+TEST(RecordsWrite, CountStopsAt999999) {
+    MemoryPrefs store;
+    store.SetInt("RecordCount0_7", 999998);
+    WriteLessonRecord(store, 0, 7, 50);
+    EXPECT_EQ(store.GetInt("RecordCount0_7"), 999999);
+    WriteLessonRecord(store, 0, 7, 50);
+    EXPECT_EQ(store.GetInt("RecordCount0_7"), 999999);
 }
 
-TEST_F(RecordsFixture, LogsTheOldBestAndAnImprovement) {
-    prefs().SetFloat("RecordTime0_3", 95.2f);
+TEST(RecordsWrite, LogsTheOldBestAndAnImprovement) {
+    MemoryPrefs store;
+    store.SetFloat("RecordTime0_3", 95.2f);
     Log::Get().ClearCaptured();
-    play().WriteRecord(0, 3, 90);
+    WriteLessonRecord(store, 0, 3, 90);
+    WriteLessonRecord(store, 0, 3, 91);
     auto lines = Log::Get().TakeCaptured();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Write b RecordTime0_3 95.2");
-    EXPECT_EQ(lines[1], "Write b ok ");
+    EXPECT_EQ(lines, (std::vector<std::string>{"Write b RecordTime0_3 95.2", "Write b ok ", "Write b RecordTime0_3 90"}));
+}
+
+// A file locked for a while: the passes made meanwhile are merged at commit time over
+// whatever the file holds then, so nothing read before, and nothing another game wrote
+// meanwhile, is ever made worse.
+TEST(RecordsWrite, MergesWithWhatIsStoredWhenItIsCommitted) {
+    HeldPrefs store;
+    store.file.SetInt("RecordCount0_0", 3);
+    store.file.SetFloat("RecordTime0_0", 10.0f);
+    store.file.SetInt("RecordRunLevelMax0", 5);
+    WriteLessonRecord(store, 0, 0, 19.62f);
+    WriteLessonRecord(store, 0, 0, 30.0f);
+    // Another game passes lessons meanwhile.
+    store.file.SetInt("RecordCount0_0", 7);
+    store.file.SetFloat("RecordTime0_0", 8.0f);
+    store.file.SetInt("RecordRunLevelMax0", 9);
+    store.Commit();
+    EXPECT_EQ(store.GetInt("RecordCount0_0"), 9);
+    EXPECT_FLOAT_EQ(store.GetFloat("RecordTime0_0"), 8.0f);
+    EXPECT_EQ(store.GetInt("RecordRunLevelMax0"), 9);
+
+    WriteLessonRecord(store, 0, 0, 5.0f);
+    store.Commit();
+    EXPECT_FLOAT_EQ(store.GetFloat("RecordTime0_0"), 5.0f);
+    EXPECT_EQ(store.GetInt("RecordCount0_0"), 10);
+}
+
+TEST(RecordsListRead, ReadsUnlockValueAndEveryCountOfTheDifficulty) {
+    MemoryPrefs store;
+    store.SetInt("RecordRunLevelMax2", 17);
+    store.SetInt("RecordCount2_0", 3);
+    store.SetInt("RecordCount2_339", 8);
+    store.SetInt("RecordCount2_5", -2);
+    store.SetInt("RecordCount1_1", 5);  // another difficulty
+    ListRecord r = ReadListRecord(store, 2);
+    EXPECT_EQ(r.RecordRunLevelMax, 17);
+    ASSERT_EQ(r.RecordCount.size(), 340u);
+    EXPECT_EQ(r.RecordCount[0], 3);
+    EXPECT_EQ(r.RecordCount[339], 8);
+    EXPECT_EQ(r.RecordCount[5], 0);
+    EXPECT_EQ(r.RecordCount[1], 0);
+
+    store.SetInt("RecordRunLevelMax3", -6);
+    EXPECT_EQ(ReadListRecord(store, 3).RecordRunLevelMax, 0);
 }
 
 TEST_F(RecordsFixture, ReadingForThePlaySceneJoinsTimeAndCount) {
@@ -119,25 +198,13 @@ TEST_F(RecordsFixture, ReadingForThePlaySceneJoinsTimeAndCount) {
     EXPECT_EQ(play().RecordTimeFormatted, "00:00#0");
 }
 
-TEST(RecordsLevelList, ReadsUnlockValueAndEveryCountOfTheDifficulty) {
-    Engine e;
-    e.prefs().SetInt("RecordRunLevelMax2", 17);
-    e.prefs().SetInt("RecordCount2_0", 3);
-    e.prefs().SetInt("RecordCount2_339", 8);
-    e.prefs().SetInt("RecordCount2_5", -2);
-    e.prefs().SetInt("RecordCount1_1", 5);  // another difficulty
-    std::vector<int> counts;
-    ReadLevelRecord(e, 2, counts);
-    EXPECT_EQ(Shared(e).LevelScript.RecordRunLevelMax, 17);
-    ASSERT_EQ(counts.size(), 340u);
-    EXPECT_EQ(counts[0], 3);
-    EXPECT_EQ(counts[339], 8);
-    EXPECT_EQ(counts[5], 0);
-    EXPECT_EQ(counts[1], 0);
-
-    e.prefs().SetInt("RecordRunLevelMax3", 500);  // past Common's 167 lessons
-    ReadLevelRecord(e, 3, counts);
-    EXPECT_EQ(Shared(e).LevelScript.RecordRunLevelMax, 167);
+TEST_F(RecordsFixture, AFasterPassReplacesTheDisplayTextAtOnceWithoutTheCount) {
+    prefs().SetFloat("RecordTime0_0", 95.2f);
+    play().ReadRecord(0, 0);
+    play().WriteRecord(0, 0, 100);
+    EXPECT_EQ(play().RecordTimeFormatted, "01:35#0");
+    play().WriteRecord(0, 0, 90);
+    EXPECT_EQ(play().RecordTimeFormatted, "01:30");
 }
 
 TEST(RecordsFloatText, IsTheShortestThatReadsBack) {

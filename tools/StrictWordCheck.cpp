@@ -35,7 +35,7 @@ struct Variant {
 };
 constexpr Variant kRejectedForms[] = {
     {"傢俱", "家具"}, {"傢具", "家具"}, {"宣佈", "宣布"}, {"公佈", "公布"}, {"絃", "弦"},
-    {"揹", "背"},     {"溼", "濕"},     {"柺杖", "拐杖"}, {"儀錶板", "儀表板"},
+    {"揹", "背"},     {"溼", "濕"},     {"柺杖", "拐杖"}, {"儀錶板", "儀表板"}, {"秘", "祕"},
 };
 
 // Rewrites opencc's Taiwan phrase table makes that are not corrections: either side is right in
@@ -55,24 +55,6 @@ std::string NormalizeForms(std::string s) {
     for (const Variant& v : kRejectedForms) s = ReplaceAll(std::move(s), v.rejected, v.use);
     for (const Variant& v : kEquivalentForms) s = ReplaceAll(std::move(s), v.rejected, v.use);
     return s;
-}
-
-bool IsValidUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -158,7 +140,6 @@ int StrictWordCheck(const std::vector<std::pair<std::string, std::vector<WordRec
                     f->back() == ' ')
                     error(where, "a field is empty, has a tab or line break, or stray spaces at its ends");
             for (const std::string* f : {&r.zhWord, &r.zhExample}) {
-                if (!IsValidUtf8(*f)) error(where, "a Chinese field is not valid UTF-8");
                 for (const Variant& v : kRejectedForms)
                     if (f->find(v.rejected) != std::string::npos)
                         error(where, std::string("writes \"") + v.rejected + "\"; the lists use \"" + v.use + "\"");
@@ -172,10 +153,12 @@ int StrictWordCheck(const std::vector<std::pair<std::string, std::vector<WordRec
             if (r.zhExample.find(r.zhWord) == std::string::npos)
                 std::printf("%s: warning: the meaning \"%s\" is not in the translated example\n", where.c_str(),
                             r.zhWord.c_str());
-            zhLines.push_back(r.zhWord);
-            zhWhere.push_back(where);
-            zhLines.push_back(r.zhExample);
-            zhWhere.push_back(where);
+            // A field that is not UTF-8 is reported by the game's own check, and would stop opencc.
+            for (const std::string* f : {&r.zhWord, &r.zhExample}) {
+                if (!IsValidUtf8(*f)) continue;
+                zhLines.push_back(*f);
+                zhWhere.push_back(where);
+            }
         }
     }
     if (!zhLines.empty()) {

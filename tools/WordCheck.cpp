@@ -1,11 +1,10 @@
 // lexitiles --check-words [--strict] FILE...: the game's own reading of word lists, with its
 // log lines printed, and (strict) the authoring rules of the shipped lists.
 #include <cstdio>
-#include <fstream>
-#include <set>
-#include <sstream>
 
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
+#include "platform/Utf8.h"
 #include "state/SharedState.h"
 #include "state/WordList.h"
 #include "tools/StrictWordCheck.h"
@@ -30,16 +29,19 @@ int RunWordCheck(const std::vector<std::string>& args) {
     std::vector<std::pair<std::string, std::vector<WordRecord>>> lists;
     for (auto& path : files) {
         log.ClearCaptured();
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::printf("%s: cannot be read\n", path.c_str());
+        std::string text, why;
+        if (!ReadRegularFile(path, text, why)) {
+            std::printf("%s: %s\n", path.c_str(), why.c_str());
             ++total;
             continue;
         }
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        auto records = ParseWordList(ss.str());
+        auto records = ParseWordList(text);
         int problems = static_cast<int>(log.Captured().size());
+        for (size_t i = 0; i < records.size(); ++i)
+            if (!IsValidUtf8(records[i].zhWord) || !IsValidUtf8(records[i].zhExample)) {
+                log.Line(path + ":" + std::to_string(i + 1) + ": a Chinese field is not valid UTF-8");
+                ++problems;
+            }
         size_t kept = std::min<size_t>(records.size(), kBufferExamSize);
         if (records.size() > kBufferExamSize) {
             log.Line("Word list " + path + " holds " + std::to_string(records.size()) + " records; only the first " +

@@ -1,5 +1,6 @@
 #include "ads/AdController.h"
 
+#include "ads/HouseAds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "state/SharedState.h"
@@ -45,6 +46,9 @@ void AdController::InitClient(const std::string& appId) {
     if (AdClient* c = Client()) {
         c->SetPauseGameDuringFullScreenAd(true);
         c->Initialize(appId);
+        // Where no bought ad is to be had, the game's own fill the places.
+        const bool zh = Shared(engine).StartScript.LangZhFlag;
+        c->SetHouseAds(MakeHouseAds(zh), HouseAdMark(zh));
     }
 }
 

@@ -5,10 +5,21 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/Gl.h"
+#include "render/Gl.h"
 #include "platform/Log.h"
 
 namespace lexi {
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
+    std::error_code ec;
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    stbi_flip_vertically_on_write(0);
+    stbi_write_png_compression_level = 3;
+    int ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+    if (!ok) LogLine("Screenshot cannot be written: " + path);
+    return ok != 0;
+}
 
 bool WriteScreenshot(const std::string& path, int width, int height) {
     if (width <= 0 || height <= 0) return false;

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/Gl.h"
+#include "render/Gl.h"
 #include "app/Screenshot.h"
 #include "app/WindowPixels.h"
 #include "art/Fonts.h"
@@ -25,6 +25,11 @@
 namespace lexi {
 
 namespace {
+
+// The window's rows of the driver's command table, with their usage.
+constexpr std::pair<const char*, const char*> kHostCommands[] = {
+    {"sleep", "sleep S"}, {"frametime", "frametime [N]"}, {"stats", "stats"}, {"rect", "rect PATH"},
+    {"grab", "grab FILE"}};
 
 // Taken while the program's statics are set up, as close to launch as the program can see.
 const auto kProcessStart = std::chrono::steady_clock::now();
@@ -59,20 +64,6 @@ void Trace(const char* what, double ms) {
     if (Tracing()) LogLine(std::string("trace ") + what + " " + std::to_string(static_cast<int>(std::lround(ms))) + " ms");
 }
 
-// What the ad overlay shows, folded into the interface fingerprint.
-uint64_t AdFingerprint(Engine& engine) {
-    AdClient* c = engine.Service<AdClient>();
-    if (!c) return 0;
-    AdOverlay o = c->Overlay();
-    uint64_t h = (o.bannerVisible ? 1u : 0u) | (o.interstitialVisible ? 2u : 0u);
-    for (float v : {o.bannerRect.x, o.bannerRect.y, o.bannerRect.w, o.bannerRect.h, o.interstitialCloseRect.x,
-                    o.interstitialCloseRect.y})
-        h = h * 1099511628211ull + static_cast<uint64_t>(std::lround(v));
-    for (const std::string* s : {&o.bannerLabel, &o.interstitialLabel, &o.interstitialDetail})
-        h = h * 1099511628211ull + std::hash<std::string>()(*s);
-    return h;
-}
-
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
@@ -82,6 +73,8 @@ std::string Trim(const std::string& s) {
 
 int RunWindow(const GameOptions& options, const std::string& script, const std::string& screenshotDir,
               bool fullscreen) {
+    // Only a script's state answers read the log back; a player's game keeps no copy of it.
+    Log::Get().SetCapture(!script.empty());
     WindowHost host(options, script, screenshotDir, fullscreen);
     return host.Run();
 }
@@ -199,6 +192,9 @@ void WindowHost::PrepareSplash() {
     game = std::make_unique<Game>(options);
     driver = std::make_unique<Driver>(*game);
     driver->screenshot = [this](const std::string& f) { return Screenshot(f); };
+    // The window's own commands are rows of the driver's table: one dispatch, one usage list.
+    for (const auto& [name, usage] : kHostCommands)
+        driver->AddCommand({name, usage, [this](const Driver::Call& c) { return HostCommand(c); }});
     input = std::make_unique<InputMap>(game->engine().inputQueue());
     // Laid out for the size asked for; redrawn should the window come out otherwise.
     Screen& screen = game->engine().screen();
@@ -444,12 +440,8 @@ void WindowHost::RunScript() {
     for (; running && lines < 500 && Now() >= scriptSleepUntil && script.Next(raw); ++lines) {
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
-        bool handled = false;
-        std::string answer = HostCommand(line, handled);
-        if (!handled) {
-            answer = driver->Execute(line);
-            ++executed;
-        }
+        const std::string answer = driver->Execute(line);
+        if (!IsHostCommand(line)) ++executed;
         std::cout << answer << '\n' << std::flush;
         if (driver->quitRequested() || game->engine().QuitRequested()) running = false;
         SDL_PumpEvents();
@@ -463,13 +455,19 @@ void WindowHost::RunScript() {
     }
 }
 
-std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
-    std::vector<std::string> args = Driver::Tokenize(line);
-    handled = false;
-    if (args.empty()) return {};
+bool WindowHost::IsHostCommand(const std::string& line) {
+    const std::vector<std::string> args = Driver::Tokenize(line);
+    if (args.empty()) return false;
+    for (const auto& [name, usage] : kHostCommands)
+        if (args[0] == name) return true;
+    return false;
+}
+
+std::string WindowHost::HostCommand(const Driver::Call& call) {
+    const std::vector<std::string>& args = call.args;
+    const std::string& line = call.line;
     Json j;
     if (args[0] == "sleep") {
-        handled = true;
         double s = args.size() > 1 ? std::atof(args[1].c_str()) : 0;
         if (!(s >= 0 && s < 3600)) {
             j.BeginObject().Key("error").Str("sleep S: bad S").EndObject();
@@ -480,10 +478,21 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
         j.BeginObject().Key("ok").Bool(true).Key("sleep").Num(s).EndObject();
         return j.str();
     }
+    if (args[0] == "grab") {
+        // What the window shows now, drawn whole or in parts, without drawing it again: the
+        // check that a screen drawn in parts equals the same screen drawn whole.
+        std::string path = args.size() > 1 ? args[1] : "";
+        if (!screenshotDir.empty() && !path.empty() && path[0] != '/') path = screenshotDir + "/" + path;
+        std::vector<unsigned char> shown;
+        bool ok = !path.empty() && ReadFromWindow(window, widthPx, heightPx, shown) &&
+                  WritePng(path, widthPx, heightPx, shown);
+        if (ok) j.BeginObject().Key("ok").Bool(true).Key("partialFrames").Num(static_cast<double>(partialFrames)).EndObject();
+        else j.BeginObject().Key("error").Str("grab FILE: cannot write " + path).EndObject();
+        return j.str();
+    }
     if (args[0] == "frametime") {
         // Draws the current scene N times in full (3D layer and interface), each to the screen,
         // and reports the wall time per frame: the renderer's cost, for the benchmarks.
-        handled = true;
         int n = args.size() > 1 ? std::atoi(args[1].c_str()) : 60;
         n = std::clamp(n, 1, 10000);
         std::vector<double> ms, scene, present, iface, swap;  // present: a still frame's clock tick
@@ -550,7 +559,6 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
     }
     if (args[0] == "stats") {
         // What the window has done so far: frames drawn in full and in part, and the steps run.
-        handled = true;
         j.BeginObject()
             .Key("frames").Int(framesDrawn)
             .Key("partial_frames").Int(partialFrames)
@@ -563,7 +571,6 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
         return j.str();
     }
     if (args[0] == "rect") {
-        handled = true;
         std::string path = Trim(line.substr(4));
         if (path.size() > 1 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
         GameObject* o = game->engine().Find(path);
@@ -582,7 +589,7 @@ std::string WindowHost::HostCommand(const std::string& line, bool& handled) {
             .EndObject();
         return j.str();
     }
-    return {};
+    return Driver::Error("unknown command " + args[0]);
 }
 
 bool WindowHost::Screenshot(const std::string& file) {
@@ -628,29 +635,24 @@ void WindowHost::AddDirty(const Rect& raw) {
     dirtyRect = {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool WindowHost::DrawPartOnCpu(const Rect& region) {
+bool WindowHost::DrawPartApart(const Rect& region) {
     const int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, widthPx);
     const int y0 = std::clamp(static_cast<int>(std::floor(region.y)), 0, heightPx);
     const int x1 = std::clamp(static_cast<int>(std::ceil(region.x + region.w)), 0, widthPx);
     const int y1 = std::clamp(static_cast<int>(std::ceil(region.y + region.h)), 0, heightPx);
     const int w = x1 - x0, h = y1 - y0;
-    // Small parts only (a clock, a counter): a long line of new characters would read much of
-    // the atlas back for one frame.
+    // Small parts only (a clock, a counter); a big one is as cheap through the window.
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h * 32 > static_cast<long long>(widthPx) * heightPx) return false;
-    // The still picture under the part, read once while it stands.
-    const int rect[4] = {x0, y0, w, h};
-    if (partStillVersion != renderer->StillVersion() || !std::equal(rect, rect + 4, partStillRect)) {
-        partStillVersion = -1;
-        partShown.clear();
-        if (!renderer->ReadStill(x0, y0, w, h, partStill)) return false;
-        partStillVersion = renderer->StillVersion();
-        std::copy(rect, rect + 4, partStillRect);
-    }
-    SoftFrame frame(w, h, partStill, x0, y0);
-    if (!ui->DrawPartOnCpu(game->engine(), widthPx, heightPx, Now(), frame)) return false;
+    const GLuint fbo = renderer->BeginPart(x0, y0, w, h);
+    if (!fbo) return false;
+    ui->DrawPart(game->engine(), widthPx, heightPx, Now(), region, {fbo, x0, heightPx - y1});
+    std::vector<uint32_t> pixels;
+    renderer->ReadPart(pixels);
+    SoftFrame frame(w, h, std::move(pixels), x0, y0);
     // Only the pixels that differ from the last part put there travel (a clock's last digit).
+    const int rect[4] = {x0, y0, w, h};
     int bx0 = 0, by0 = 0, bx1 = w, by1 = h;
-    if (partShown.size() == frame.pixels().size() && partShownVersion == partStillVersion) {
+    if (partShown.size() == frame.pixels().size() && std::equal(rect, rect + 4, partShownRect)) {
         bx0 = w, by0 = h, bx1 = 0, by1 = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -664,7 +666,7 @@ bool WindowHost::DrawPartOnCpu(const Rect& region) {
     }
     if (!PutPartOnWindow(window, frame, bx0, by0, std::max(0, bx1 - bx0), std::max(0, by1 - by0))) return false;
     partShown = frame.pixels();
-    partShownVersion = partStillVersion;
+    std::copy(rect, rect + 4, partShownRect);
     return true;
 }
 
@@ -675,20 +677,26 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
     // redraw and show just that part.
     bool part = !worldDirty && !uiFull && haveDirtyRect && screenshotPath.empty() && renderer->Ready() &&
                 renderer->StillComplete() && presenter.CanPresentPart();
-    Rect region = dirtyRect;
-    // A clock's tick over a finished still picture is drawn on the CPU and put on the window
-    // as it is: no GL frame, no rasteriser threads woken, for the one change a still board makes.
-    if (part && DrawPartOnCpu(region)) {
+    // Whole pixels, so the still picture put back, the interface drawn over it and the part
+    // shown cover exactly the same pixels (a fraction rounded two ways left a seam).
+    const float rx0 = std::max(0.0f, std::floor(dirtyRect.x)), ry0 = std::max(0.0f, std::floor(dirtyRect.y));
+    const float rx1 = std::min(static_cast<float>(widthPx), std::ceil(dirtyRect.x + dirtyRect.w));
+    const float ry1 = std::min(static_cast<float>(heightPx), std::ceil(dirtyRect.y + dirtyRect.h));
+    Rect region{rx0, ry0, std::max(0.0f, rx1 - rx0), std::max(0.0f, ry1 - ry0)};
+    // A clock's tick over a finished still picture is drawn apart, in a framebuffer of its own
+    // size, and put on the window by the CPU: the GL driver works on a few of its tiles instead
+    // of the window's, for the one change a still board makes.
+    if (part && DrawPartApart(region)) {
         if (Tracing())
             LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
-                    " ms: part on the CPU");
+                    " ms: part drawn apart");
         ++partialFrames;
         ++cpuParts;
         ++framesDrawn;
         worldDirty = uiDirty = uiFull = haveDirtyRect = false;
         return;
     }
-    partShown.clear();  // GL draws over whatever the CPU put on the window
+    partShown.clear();  // the window's own frame goes over whatever was put on it
     if (Tracing())
         LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
                 " ms: " +

@@ -15,13 +15,13 @@
 #include "app/Audio.h"
 #include "app/InputMap.h"
 #include "app/Present.h"
-#include "app/Renderer.h"
-#include "app/SceneWatch.h"
-#include "app/SoftRaster.h"
+#include "render/Renderer.h"
+#include "render/SceneWatch.h"
+#include "render/SoftRaster.h"
 #include "app/TimedEvents.h"
 #include "app/Script.h"
-#include "app/Textures.h"
-#include "app/UiRenderer.h"
+#include "render/Textures.h"
+#include "render/UiRenderer.h"
 #include "headless/Driver.h"
 #include "scenes/Game.h"
 
@@ -45,13 +45,16 @@ private:
     void HandleEvent(const SDL_Event& e);
     void SyncScreen();
     void RunScript();
-    std::string HostCommand(const std::string& line, bool& handled);
+    // The commands only the window has ("sleep", "frametime", "stats", "rect").
+    std::string HostCommand(const Driver::Call& call);
+    static bool IsHostCommand(const std::string& line);
     bool Screenshot(const std::string& file);
     void PrepareNext();
     void DrawFrame(const std::string& screenshotPath = {}, bool* screenshotOk = nullptr);
-    // A part of the interface over the finished still picture, drawn on the CPU; false when
-    // it cannot be (then GL draws it).
-    bool DrawPartOnCpu(const Rect& region);
+    // A small part of the interface over the finished still picture, drawn apart from the
+    // window's framebuffer and put on the window; false when it cannot be (then the window's
+    // frame draws it).
+    bool DrawPartApart(const Rect& region);
     void NoteUiChange(const SceneWatch::Change& ch);
     void AddDirty(const Rect& r);
     double Now() const;
@@ -94,13 +97,10 @@ private:
     bool uiFull = true;
     bool haveDirtyRect = false;
     Rect dirtyRect;
-    std::vector<uint32_t> partStill;  // the still picture under the last part drawn on the CPU
-    long long partStillVersion = -1;
-    int partStillRect[4] = {};
-    std::vector<uint32_t> partShown;  // what the last part put on the window (empty after GL drew)
-    long long partShownVersion = -1;
+    std::vector<uint32_t> partShown;  // what the last part put on the window (empty after a frame)
+    int partShownRect[4] = {};
     long long partialFrames = 0;
-    long long cpuParts = 0;  // of which drawn on the CPU
+    long long cpuParts = 0;  // of which drawn apart and put on the window by the CPU
     int quietSteps = 0;
     int sleptSteps = 0;  // steps a quiet sleep left to run together
     Uint32 wakeEvent = 0;  // posted when a script pipe has lines

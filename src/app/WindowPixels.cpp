@@ -145,4 +145,39 @@ bool PutPartOnWindow(SDL_Window* window, const SoftFrame& frame, int x, int y, i
 #endif
 }
 
+bool ReadFromWindow(SDL_Window* window, int width, int height, std::vector<unsigned char>& rgba) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || width <= 0 || height <= 0 || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    ::Window xwindow = info.info.x11.window;
+    XWindowAttributes attrs;
+    if (!display || !XGetWindowAttributes(display, xwindow, &attrs) || !attrs.visual) return false;
+    int rs = Shift(attrs.visual->red_mask), gs = Shift(attrs.visual->green_mask), bs = Shift(attrs.visual->blue_mask);
+    if (rs < 0 || gs < 0 || bs < 0) return false;
+    XSync(display, False);
+    const int w = std::min(width, attrs.width), h = std::min(height, attrs.height);
+    XImage* image = XGetImage(display, xwindow, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!image) return false;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned long p = XGetPixel(image, x, y);
+            unsigned char* o = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            o[0] = static_cast<unsigned char>(p >> rs);
+            o[1] = static_cast<unsigned char>(p >> gs);
+            o[2] = static_cast<unsigned char>(p >> bs);
+            o[3] = 255;
+        }
+    XDestroyImage(image);
+    return true;
+#else
+    (void)window, (void)width, (void)height, (void)rgba;
+    return false;
+#endif
+}
+
 }  // namespace lexi

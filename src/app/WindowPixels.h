@@ -4,7 +4,9 @@
 // to be ready to draw). X11 only; elsewhere the first frame waits for GL.
 #include <SDL.h>
 
-#include "app/SoftRaster.h"
+#include <vector>
+
+#include "render/SoftRaster.h"
 
 namespace lexi {
 
@@ -13,5 +15,9 @@ bool PutOnWindow(SDL_Window* window, const SoftFrame& frame);
 // Puts the rectangle (x, y, w, h) of a frame that is a part of the window (its origin) in its
 // place, queued, not waited for.
 bool PutPartOnWindow(SDL_Window* window, const SoftFrame& frame, int x, int y, int w, int h);
+
+// What the X server shows in the window now, as RGBA rows from the top; false where it cannot
+// be read (not X11, an unusual pixel format).
+bool ReadFromWindow(SDL_Window* window, int width, int height, std::vector<unsigned char>& rgba);
 
 }  // namespace lexi

@@ -18,13 +18,13 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include "art/ArtSheet.h"
 #include "art/FaceKit.h"
 #include "art/Faces.h"
 #include "art/Fonts.h"
 #include "art/Pictures.h"
 #include "art/Vision.h"
 #include "layout/Themes.h"
-#include "tools_entry.h"
 
 namespace lexi {
 namespace fs = std::filesystem;

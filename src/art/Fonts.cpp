@@ -77,7 +77,9 @@ public:
     }
 
     bool disabled = false;
+#ifdef LEXI_HAVE_FONTCONFIG
     static inline bool usedFontconfig = false;
+#endif
 
 private:
     FontLibrary() {

@@ -78,7 +78,7 @@ std::shared_ptr<Sprite> PictureSprite(const std::string& path) {
 
 void RegisterGeneratedArt(Resources& res) {
     res.RegisterFactory<Material>("CellMaterials/", CellMaterial);
-    for (const char* prefix : {"Main/", "Final/", "Particles/Textures/", "App/"}) RegisterGeneratedPictures(res, prefix);
+    for (const char* prefix : {"Main/", "Final/", "Particles/Textures/", "App/", "Ads/"}) RegisterGeneratedPictures(res, prefix);
 }
 
 void RegisterTileLooks(Resources& res) { res.RegisterFactory<Material>("MjCube/Looks/", LookMaterial); }

@@ -419,23 +419,49 @@ void Canvas::FillMask(const Mask& m, const Paint& p, float opacity, int dx, int 
     }
 }
 
-void Canvas::SoftFill(const Shape& s, float blur, const Paint& p, float opacity, Pt offset) {
-    if (s.Empty()) return;
-    // A mask just big enough for the blurred shape, placed by whole pixels.
+// The blurred coverage of a shape in a mask just big enough for it, with its top-left at
+// (ox, oy) in whole pixels; empty when there is nothing sensible to blur.
+Mask Canvas::BlurredMask(const Shape& s, float blur, int& ox, int& oy) const {
+    if (s.Empty()) return {};
     const Box b = s.Bounds();
     const int margin = static_cast<int>(std::ceil(blur * 2)) + 2;
-    const int ox = static_cast<int>(std::floor(b.x0)) - margin, oy = static_cast<int>(std::floor(b.y0)) - margin;
+    ox = static_cast<int>(std::floor(b.x0)) - margin;
+    oy = static_cast<int>(std::floor(b.y0)) - margin;
     const int mw = static_cast<int>(std::ceil(b.W())) + 2 * margin + 1;
     const int mh = static_cast<int>(std::ceil(b.H())) + 2 * margin + 1;
-    if (mw <= 0 || mh <= 0 || mw > 4 * (w + h) || mh > 4 * (w + h)) return;
+    if (mw <= 0 || mh <= 0 || mw > 4 * (w + h) || mh > 4 * (w + h)) return {};
     Mask m(mw, mh);
     const float fx = static_cast<float>(ox), fy = static_cast<float>(oy);
     m.Add(Shape({b.x0 - fx, b.y0 - fy, b.x1 - fx, b.y1 - fy}, [&s, fx, fy](Pt q) { return s.Dist({q.x + fx, q.y + fy}); }));
     m.Blur(blur);
+    return m;
+}
+
+void Canvas::SoftFill(const Shape& s, float blur, const Paint& p, float opacity, Pt offset) {
+    int ox = 0, oy = 0;
+    Mask m = BlurredMask(s, blur, ox, oy);
+    if (m.Width() == 0) return;
     FillMask(m, p, opacity, ox + static_cast<int>(std::lround(offset.x)), oy + static_cast<int>(std::lround(offset.y)));
 }
 
-void Canvas::Shadow(const Shape& s, float blur, Pt offset, Rgba c) { SoftFill(s, blur, Solid(c), 1, offset); }
+void Canvas::Shadow(const Shape& s, float blur, Pt offset, Rgba c) {
+    int ox = 0, oy = 0;
+    Mask m = BlurredMask(s, blur, ox, oy);
+    if (m.Width() == 0) return;
+    const int dx = ox + static_cast<int>(std::lround(offset.x)), dy = oy + static_cast<int>(std::lround(offset.y));
+    // A shadow that runs into the picture's edge would end there in a hard line on screen;
+    // it fades out over the last few pixels instead.
+    const float fade = std::max(4.0f, blur * 1.5f);
+    for (int y = 0; y < m.Height(); ++y)
+        for (int x = 0; x < m.Width(); ++x) {
+            const float cx = static_cast<float>(x + dx) + 0.5f, cy = static_cast<float>(y + dy) + 0.5f;
+            const float d = std::min({cx, static_cast<float>(w) - cx, cy, static_cast<float>(h) - cy});
+            if (d >= fade) continue;
+            const float t = std::clamp(d / fade, 0.0f, 1.0f);
+            m.Ref(x, y) *= t * t * (3 - 2 * t);
+        }
+    FillMask(m, Solid(c), 1, dx, dy);
+}
 
 void Canvas::Light(const Mask& relief, float strength, Rgba light, Rgba dark) {
     for (int y = top; y < std::min(bottom, relief.Height()); ++y)

@@ -130,7 +130,7 @@ public:
     void FillMask(const Mask& m, const Paint& p, float opacity = 1, int dx = 0, int dy = 0);
     // A shape with its edge blurred by blur pixels, moved by offset.
     void SoftFill(const Shape& s, float blur, const Paint& p, float opacity = 1, Pt offset = {0, 0});
-    // A soft shadow of a shape: blurred, offset, in colour c.
+    // A soft shadow of a shape: blurred, offset, in colour c; it fades out before the edge.
     void Shadow(const Shape& s, float blur, Pt offset, Rgba c);
     // Lightens where k > 0 and darkens where k < 0 (a relief mask times strength).
     void Light(const Mask& relief, float strength, Rgba light = {1, 1, 1, 1}, Rgba dark = {0, 0, 0, 1});
@@ -157,6 +157,7 @@ public:
 private:
     void Blend(int x, int y, const Rgba& c, float cover);
     float* At(int x, int y) { return &px[(static_cast<size_t>(y - top) * w + x) * 4]; }
+    Mask BlurredMask(const Shape& s, float blur, int& ox, int& oy) const;
     int w, h;
     int top, bottom;        // the rows kept
     std::vector<float> px;  // premultiplied rgba of the kept rows

@@ -6,7 +6,6 @@
 
 #include "art/FaceKit.h"
 #include "art/Faces.h"
-#include "art/Fonts.h"
 
 namespace lexi {
 
@@ -43,16 +42,6 @@ void RaisedPlate(Canvas& c, Box b, float radius, Rgba base, bool pressed) {
         c.Fill(RoundRect(g, std::min(radius, g.H() * 0.5f)), Linear({0, g.y0}, Rgba{1, 1, 1, 0.32f}, {0, g.y1}, Rgba{1, 1, 1, 0}));
     }
     c.Fill(Outline(RoundRect(top, radius), 0.8f), Shade(base, -0.35f), 0.5f);
-}
-
-// A caption baked into a picture: light text with a soft dark shadow.
-void BakedCaption(Canvas& c, const char* text, Box box, Rgba colour = {1, 1, 1, 1}) {
-    Mask m(c.Width(), c.Height());
-    if (!FitTextMask(m, Font::SansBold, text, box)) return;
-    Mask shadow = m;
-    shadow.Blur(2.0f);
-    c.FillMask(shadow, Solid(Hex(0x000000)), 0.35f, 0, 2);
-    c.FillMask(m, Solid(colour));
 }
 
 // An ivory tile seen from the front and a little above, with a face picture.
@@ -200,27 +189,23 @@ void BackgroundCommon(Canvas& c) {
 
 // ---- dialog buttons, test marks, hint button
 
+// The dialog buttons' plates. Their captions, in either language, are the scene's own text in
+// the interface font, so every caption has one size and weight and says what its button does
+// there (the exit button leads to the lesson list or to the main menu).
 struct DialogButtonArt {
     const char* name;
     Rgba colour;
-    const char* zh;  // caption baked into the Chinese picture
 };
 const std::array<DialogButtonArt, 4> kDialogButtons = {{
-    {"done_next", kGreen, "下一課"},
-    {"done_again", kBlue, "再玩一次"},
-    {"done_home", kOrange, "回首頁"},
-    {"done_submit", kGreen, "送出"},
+    {"done_next", kGreen},
+    {"done_again", kBlue},
+    {"done_home", kOrange},
+    {"done_submit", kGreen},
 }};
 
-void DialogButton(Canvas& c, const DialogButtonArt& b, bool zh, bool pressed) {
+void DialogButton(Canvas& c, const DialogButtonArt& b, bool pressed) {
     Box box = c.Frame().Inset(6);
     RaisedPlate(c, box, box.H() * 0.45f, b.colour, pressed);
-    if (!zh) return;
-    const float depth = std::max(3.0f, box.H() * 0.07f);
-    float shift = pressed ? depth * 0.75f : 0;
-    float faceH = box.H() - depth;
-    BakedCaption(c, b.zh, {box.x0 + box.W() * 0.16f, box.y0 + shift + faceH * 0.24f, box.x1 - box.W() * 0.16f,
-                           box.y0 + shift + faceH * 0.76f});
 }
 
 void HintButton(Canvas& c, bool pressed) {
@@ -372,6 +357,23 @@ void LessonFace(Canvas& c) {
     c.Fill(Outline(RoundRect(b.Inset(6), 21), 1.2f), Hex(0xE0D2B6), 0.9f);
 }
 
+// A padlock for the lessons not open yet: a warm brown body with a keyhole under a steel
+// shackle, dark enough to read on the greyed lesson face.
+void LockPicture(Canvas& c) {
+    const float s = static_cast<float>(c.Width());
+    const Box body{s * 0.2f, s * 0.44f, s * 0.8f, s * 0.88f};
+    Shape shackle = Stroke(Arc({s * 0.5f, s * 0.44f}, s * 0.19f, s * 0.21f, 3.14159f, 6.28318f, 24), s * 0.065f);
+    shackle = Union(shackle, Union(Segment({s * 0.31f, s * 0.44f}, {s * 0.31f, s * 0.5f}, s * 0.065f),
+                                   Segment({s * 0.69f, s * 0.44f}, {s * 0.69f, s * 0.5f}, s * 0.065f)));
+    c.Shadow(Union(shackle, RoundRect(body, s * 0.1f)), 2, {0, 2}, WithAlpha(Hex(0x3A2410), 0.3f));
+    c.Fill(shackle, Linear({0, s * 0.2f}, Hex(0xB8B2A6), {0, s * 0.5f}, Hex(0x7C766C)));
+    c.Fill(RoundRect(body, s * 0.1f), Linear({0, body.y0}, Hex(0xB07A48), {0, body.y1}, Hex(0x7A4E2A)));
+    c.Fill(Outline(RoundRect(body, s * 0.1f), 0.8f), Hex(0x5A3618), 0.7f);
+    const Pt hole{s * 0.5f, s * 0.62f};
+    c.Fill(Union(Circle(hole, s * 0.055f), Segment(hole, hole + Pt{0, s * 0.12f}, s * 0.028f)), Hex(0x3A2210));
+    Gloss(c, {s * 0.38f, s * 0.52f}, s * 0.1f, s * 0.04f, 0.35f);
+}
+
 std::vector<Pt> StarPoints(Pt c, float outer, float inner) {
     std::vector<Pt> pts;
     for (int i = 0; i < 10; ++i) {
@@ -392,15 +394,75 @@ void StarPicture(Canvas& c) {
 }
 
 void LogoPicture(Canvas& c) {
-    // Three tiles fanned out, one face from three themes.
+    // Three tiles fanned out, one face from three themes, with room left round them for their
+    // soft shadows (they fall down and to the right).
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
     struct Fan {
         float dx, dy, angle;
         int theme, face;
     };
-    constexpr Fan kFan[] = {{-0.27f, 0.05f, -0.22f, 1, 0}, {0.27f, 0.05f, 0.22f, 2, 0}, {0, -0.02f, 0, 0, 31}};
+    constexpr Fan kFan[] = {{-0.23f, -0.06f, -0.22f, 1, 0}, {0.23f, -0.06f, 0.22f, 2, 0}, {0, -0.10f, 0, 0, 31}};
     for (const Fan& f : kFan)
-        TileWithFace(c, {w * (0.5f + f.dx), h * (0.5f + f.dy)}, h * 0.52f, h * 0.68f, f.angle, *FaceBitmap(f.theme, f.face));
+        TileWithFace(c, {w * (0.5f + f.dx), h * (0.5f + f.dy)}, h * 0.44f, h * 0.58f, f.angle, *FaceBitmap(f.theme, f.face));
+}
+
+// ---- the house ads' pictures: the game's own things, on the ivory and jade of the menus
+
+// Two word cards, the front one ticked, with a jade arrow going round them: words come back.
+void ReviewAdPicture(Canvas& c) {
+    const float s = static_cast<float>(c.Width());
+    const Pt ctr{s * 0.5f, s * 0.5f};
+    c.Fill(Stroke(Arc(ctr, s * 0.4f, s * 0.4f, -2.6f, 1.9f, 40), s * 0.035f), kJade, 0.85f);
+    const Pt tip = ctr + Pt{std::cos(1.9f), std::sin(1.9f)} * (s * 0.4f);
+    c.Fill(Polygon({tip + Pt{-s * 0.1f, -s * 0.01f}, tip + Pt{s * 0.03f, -s * 0.09f}, tip + Pt{s * 0.04f, s * 0.07f}}), kJade, 0.85f);
+    for (int k = 0; k < 2; ++k) {
+        const float angle = k == 0 ? -0.16f : 0.06f;
+        const Pt at = ctr + Pt{k == 0 ? -s * 0.06f : s * 0.04f, k == 0 ? -s * 0.05f : s * 0.04f};
+        std::vector<Pt> corners;
+        for (Pt p : {Pt{-0.24f, -0.17f}, Pt{0.24f, -0.17f}, Pt{0.24f, 0.17f}, Pt{-0.24f, 0.17f}})
+            corners.push_back(Rotate(at + p * s, at, angle));
+        Shape card = Polygon(corners);
+        c.Shadow(card, s * 0.03f, {0, s * 0.02f}, WithAlpha(Hex(0x3A2410), 0.3f));
+        c.Fill(card, Linear({0, at.y - s * 0.17f}, kIvory, {0, at.y + s * 0.17f}, kCream));
+        c.Fill(Outline(card, 0.8f), Hex(0xD8C6A4));
+        for (int line = 0; line < 2; ++line) {
+            const float y = -0.06f + line * 0.09f, x1 = line == 0 ? 0.12f : 0.02f;
+            c.Fill(Segment(Rotate(at + Pt{-0.16f, y} * s, at, angle), Rotate(at + Pt{x1, y} * s, at, angle), s * 0.018f),
+                   k == 0 ? Hex(0xB0A080) : kInk, 0.8f);
+        }
+    }
+    const Pt mark{s * 0.68f, s * 0.62f};
+    c.Fill(Circle(mark, s * 0.1f), kGreen);
+    c.Fill(Stroke({mark + Pt{-0.05f, 0.0f} * s, mark + Pt{-0.01f, 0.04f} * s, mark + Pt{0.055f, -0.04f} * s}, s * 0.022f),
+           Rgba{1, 1, 1, 1});
+}
+
+// A browser window holding three tiles: the game on any device.
+void BrowserAdPicture(Canvas& c) {
+    const float s = static_cast<float>(c.Width());
+    const Box win{s * 0.1f, s * 0.18f, s * 0.9f, s * 0.82f};
+    c.Shadow(RoundRect(win, s * 0.06f), s * 0.03f, {0, s * 0.02f}, WithAlpha(Hex(0x3A2410), 0.3f));
+    c.Fill(RoundRect(win, s * 0.06f), Linear({0, win.y0}, Hex(0xFFFCF4), {0, win.y1}, Hex(0xF5ECD9)));
+    c.Fill(Intersect(RoundRect(win, s * 0.06f), RoundRect({win.x0, win.y0, win.x1, win.y0 + s * 0.12f}, 0)), kJade);
+    const Rgba dots[] = {kRed, kGold, kGreen};
+    for (int i = 0; i < 3; ++i) c.Fill(Circle({win.x0 + s * (0.06f + 0.055f * i), win.y0 + s * 0.06f}, s * 0.018f), dots[i]);
+    c.Fill(RoundRect({win.x0 + s * 0.24f, win.y0 + s * 0.035f, win.x1 - s * 0.05f, win.y0 + s * 0.085f}, s * 0.025f),
+           Hex(0xBFE8DC), 0.9f);
+    const int faces[] = {0, 27, 31};
+    for (int i = 0; i < 3; ++i)
+        TileWithFace(c, {s * (0.3f + 0.2f * i), s * 0.52f}, s * 0.16f, s * 0.21f, (i - 1) * 0.08f, *FaceBitmap(i, faces[i]));
+}
+
+// Three gem tiles fanned out: a theme to pick.
+void ThemeAdPicture(Canvas& c) {
+    const float s = static_cast<float>(c.Width());
+    struct Fan {
+        float dx, dy, angle;
+        int face;
+    };
+    constexpr Fan kFan[] = {{-0.2f, 0.04f, -0.24f, 5}, {0.2f, 0.04f, 0.24f, 20}, {0, -0.02f, 0, 0}};
+    for (const Fan& f : kFan)
+        TileWithFace(c, {s * (0.5f + f.dx), s * (0.48f + f.dy)}, s * 0.3f, s * 0.4f, f.angle, *FaceBitmap(2, f.face));
 }
 
 void MenuBackground(Canvas& c) {
@@ -455,7 +517,7 @@ const std::vector<PictureDef>& Table() {
             for (int zh = 0; zh < 2; ++zh)
                 for (int pressed = 0; pressed < 2; ++pressed)
                     t.push_back({std::string("Final/") + b.name + (zh ? "_zh" : "_en") + (pressed ? "1" : ""), 256, 112,
-                                 [&b, zh, pressed](Canvas& c) { DialogButton(c, b, zh != 0, pressed != 0); }});
+                                 [&b, pressed](Canvas& c) { DialogButton(c, b, pressed != 0); }});
         const std::vector<PictureDef> menu = {
             {"Menu/Background", 384, 384, MenuBackground},
             {"Menu/Logo", 384, 264, LogoPicture},
@@ -480,8 +542,12 @@ const std::vector<PictureDef>& Table() {
             {"Menu/Header", 480, 70, HeaderBar},
             {"Menu/LessonButton", 300, 170, LessonFace},
             {"Menu/Star", 64, 64, StarPicture},
+            {"Menu/Lock", 64, 64, LockPicture},
             {"Particles/Textures/Spark", 64, 64, SparkTexture},
             {"Particles/Textures/Ring", 128, 128, RingTexture},
+            {"Ads/Review", 192, 192, ReviewAdPicture},
+            {"Ads/Browser", 192, 192, BrowserAdPicture},
+            {"Ads/Theme", 192, 192, ThemeAdPicture},
             {"App/Icon", 256, 256, [](Canvas& c) { c.DrawImage(AppIconBitmap(c.Width()), c.Frame()); }},
         };
         t.insert(t.end(), menu.begin(), menu.end());

@@ -16,6 +16,8 @@ using namespace art;
 // Twelve letter colours picked (from the colour-blind safe sets of Okabe-Ito and Tol) so
 // that every pair stays apart as seen with each kind of colour blindness, which needs them
 // spread over lightness as well as hue; each also has its own faint pattern as a second cue.
+// None is darker than a mid tone: a dark tile under the board's light reads as a brown or
+// grey smudge on the pale backdrops, whatever its hue.
 struct LetterLook {
     uint32_t rgb;
     int pattern;
@@ -28,11 +30,11 @@ constexpr std::array<LetterLook, kLetterColourCount> kLetterLooks = {{
     {0x0072B2, 4},   // blue, checks
     {0xF4A6C0, 5},   // pink, rings
     {0xEE3377, 6},   // magenta, cross-hatch
-    {0x882255, 7},   // wine, columns
+    {0xAE3A86, 7},   // plum, columns
     {0x9ED39A, 8},   // mint, zigzag
-    {0x332288, 9},   // indigo, diamonds
+    {0x7F6BE0, 9},   // violet, diamonds
     {0x999933, 10},  // olive, large dots
-    {0x661100, 11},  // brown, waves
+    {0x00A39A, 11},  // teal, waves
 }};
 
 constexpr int kPlainPx = 64;
@@ -79,19 +81,12 @@ std::shared_ptr<const Bitmap> PlainBitmap(int colourIndex) {
     auto& slot = made[static_cast<size_t>(colourIndex)];
     if (slot) return slot;
     const int pattern = kLetterLooks[static_cast<size_t>(colourIndex)].pattern;
-    // Light colours get a darker pattern, dark colours a lighter one, so it shows on both.
-    const bool dark = Luma(Hex(kLetterLooks[static_cast<size_t>(colourIndex)].rgb)) < 0.3f;
+    // Every letter colour is light enough to carry a slightly darker pattern.
     Canvas c(kPlainPx, kPlainPx, {1, 1, 1, 1});
     Mask m(kPlainPx, kPlainPx);
     for (int y = 0; y < kPlainPx; ++y)
         for (int x = 0; x < kPlainPx; ++x) m.Ref(x, y) = PatternAt(pattern, x + 0.5f, y + 0.5f);
-    if (dark) {
-        // Dark colours cannot get lighter by multiplying, so their ground is dimmed instead.
-        c.FillRect(c.Frame(), Solid({0.78f, 0.78f, 0.78f, 1}));
-        c.FillMask(m, Solid({1, 1, 1, 1}), 0.9f);
-    } else {
-        c.FillMask(m, Solid({0.76f, 0.76f, 0.76f, 1}), 0.9f);
-    }
+    c.FillMask(m, Solid({0.76f, 0.76f, 0.76f, 1}), 0.9f);
     // A soft lighter middle, as if the face were slightly domed.
     c.SoftFill(Circle({32, 30}, 22), 12, Solid({1, 1, 1, 1}), 0.25f);
     slot = c.Share();

@@ -32,22 +32,24 @@ inline void SimulateVision(Vision v, const float in[3], float out[3]) {
     for (int i = 0; i < 3; ++i) out[i] = srgb(m[i * 3] * l[0] + m[i * 3 + 1] * l[1] + m[i * 3 + 2] * l[2]);
 }
 
+// An sRGB colour in CIELAB (1976, D65): lightness 0..100, then a and b.
+inline void Lab(const float c[3], float out[3]) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    float r = lin(c[0]), g = lin(c[1]), bl = lin(c[2]);
+    float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.9505f;
+    float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
+    float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.089f;
+    auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    out[0] = 116 * f(y) - 16;
+    out[1] = 500 * (f(x) - f(y));
+    out[2] = 200 * (f(y) - f(z));
+}
+
 // Distance of two sRGB colours in CIELAB (1976): about 2 is just noticeable, 10 is plain.
 inline float DeltaE(const float a[3], const float b[3]) {
-    auto lab = [](const float c[3], float out[3]) {
-        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-        float r = lin(c[0]), g = lin(c[1]), bl = lin(c[2]);
-        float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.9505f;
-        float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
-        float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.089f;
-        auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
-        out[0] = 116 * f(y) - 16;
-        out[1] = 500 * (f(x) - f(y));
-        out[2] = 200 * (f(y) - f(z));
-    };
     float la[3], lb[3];
-    lab(a, la);
-    lab(b, lb);
+    Lab(a, la);
+    Lab(b, lb);
     return std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1]) + (la[2] - lb[2]) * (la[2] - lb[2]));
 }
 

@@ -1,7 +1,5 @@
 #include "board/MakeCube.h"
 
-#include <charconv>
-
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -15,6 +13,7 @@ MakeCube::~MakeCube() = default;
 MakeCubeStatics& MakeCube::Statics() const { return Shared(engine()).MakeCube; }
 
 void MakeCube::Awake() {
+    board = std::make_unique<BoardModel>(Statics(), engine().random());
     OnMessage("Start0", [this](const MessageArg& a) { Start0(ArgInt(a)); });
     OnMessage("SeledObject", [this](const MessageArg& a) { SeledObject(ArgString(a)); });
     OnMessage("SetHint", [this](const MessageArg& a) { SetHint(ArgInt(a)); });
@@ -87,7 +86,8 @@ void MakeCube::FollowSelection() {
     // A letter may still be flying in when play opens: the highlight and the remembered
     // position stay on the selected tile (at rest this changes nothing).
     if (Statics().SeledCount != 1) return;
-    GameObject* tile = TileObject(childCubeObjIdx(TouchLocX0, TouchLocY0, TouchLocZ0));
+    const BoardCell& c = board->TouchLoc0();
+    GameObject* tile = TileAt(c.x, c.y, c.z);
     GameObject* mask = childCubeMask0.get();
     if (!tile || !mask || !mask->activeSelf()) return;
     SeledPos0 = tile->WorldPosition();
@@ -96,38 +96,23 @@ void MakeCube::FollowSelection() {
 
 void MakeCube::RunPendingReshuffle() {
     MakeCubeStatics& st = Statics();
-    // Up to 130 reshuffles inside one frame, each followed by a count of the active letter's
-    // pairs. Only the count looks at the rounds' results, so the rounds reshuffle the active
-    // letter alone and on the grid alone; the other letters get their reshuffle once, and the
-    // tile objects are placed once, after the last round.
-    const int active = ActiveLetter();
-    CollectCells();
-    int rounds = 0, pairs = 0;
-    while (rounds < kReshuffleRounds) {
-        ++rounds;
-        ShuffleLetter(active);
-        MaskCanbeSelect();
-        pairs = CheckAllEnPair();
-        if (pairs > 0) break;
-    }
-    for (int s = 0; s < std::clamp(MastStringMax, 0, kLetterSlots); ++s)
-        if (s != active) ShuffleLetter(s);
+    // Up to 130 reshuffles inside one frame on the cells alone; the tile objects are placed
+    // once, after the last round.
+    const int pairs = board->ReshufflePending();
     PlaceTilesOnCells();
-    reshuffleMostRounds = std::max(reshuffleMostRounds, rounds);
     if (pairs == 0) {
-        ++reshuffleGiveUps;
         // No event may come to ask again; try again a second later while the letter has tiles.
-        if (st.CardEveryAmount[static_cast<size_t>(ActiveLetter())] > 0) st.RepTime = 1.0f;
+        if (st.CardEveryAmount[static_cast<size_t>(board->ActiveLetter())] > 0) st.RepTime = 1.0f;
     }
 }
 
 void MakeCube::RunPendingRecount() {
     MakeCubeStatics& st = Statics();
-    if (MaskCanbeSelect() == 1) {
+    if (board->MaskCanbeSelect() == 1) {
         st.BusyTime = 0.5f;
         return;
     }
-    if (CheckAllEnPair() == 0) {
+    if (board->CheckAllEnPair() == 0) {
         if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
         st.RepTime = 1.5f;
         st.BusyTime = 2;
@@ -162,34 +147,28 @@ void MakeCube::StepStartMachine() {
             break;
         case 1004:
             if (RunTime > 0) break;
-            MaskCanbeSelect();
-            if (CheckAllEnPair() == 0) st.RepTime = 0.3f;
+            board->MaskCanbeSelect();
+            if (board->CheckAllEnPair() == 0) st.RepTime = 0.3f;
             RunStep = 1005;
             break;
         default: break;  // 0 before Start0; 1005 in play
     }
 }
 
-std::string MakeCube::TileName(int slot, int x, int y, int z) {
-    char buf[48] = "MJ:";
-    char* p = buf + 3;
-    char* end = buf + sizeof buf;
-    const int parts[4] = {slot, x, y, z};
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) *p++ = ':';
-        p = std::to_chars(p, end, parts[i]).ptr;
-    }
-    return std::string(buf, p);
-}
-
-Vec3 MakeCube::PlayPosition(int x, int y, int z, int s) const {
-    const int h = s >= 0 && s < kLetterSlots ? MjMastObjSecMaxX[static_cast<size_t>(s)] / 2 : 0;
-    return {static_cast<float>(x - h), static_cast<float>(y - 1), static_cast<float>(z - 2 - 3 * s)};
-}
-
 GameObject* MakeCube::TileObject(int slot) const {
     if (slot < 1 || slot >= kTileSlots) return nullptr;
     return childCubeObj[static_cast<size_t>(slot)].get();
+}
+
+GameObject* MakeCube::TileAt(int x, int y, int z) const { return TileObject(board->Tile(x, y, z).childCubeObjIdx); }
+
+GameObject* MakeCube::TileNamed(const std::string& name, TileRef* ref) const {
+    const std::optional<TileRef> t = board->GetTouchedIndexXY(name);
+    if (!t) return nullptr;
+    GameObject* tile = TileObject(t->slot);
+    if (!tile || tile->destroyed() || tile->name() != name) return nullptr;
+    if (ref) *ref = *t;
+    return tile;
 }
 
 }  // namespace lexi

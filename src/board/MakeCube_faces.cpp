@@ -20,24 +20,25 @@ void MakeCube::CacheMaterials(int style) {
 
 void MakeCube::ChangeCubeMaterial(int sid, int style) {
     CacheMaterials(style);
+    const BoardModel& b = *board;
     int l = 0;
-    for (int z = 0; z < DefMaxZ; ++z)
-        for (int y = 0; y < DefMaxY; ++y)
-            for (int x = 0; x < DefMaxX; ++x) {
-                const int slot = childCubeObjIdx(x, y, z);
-                if (slot < 1) continue;
-                if (int face = FaceIndexOfType(childCubeObjType(x, y, z)); face >= 0) l = face;
-                const int letter = childCubeObjMast(x, y, z);
+    for (int z = 0; z < b.DefMaxZ(); ++z)
+        for (int y = 0; y < b.DefMaxY(); ++y)
+            for (int x = 0; x < b.DefMaxX(); ++x) {
+                const BoardTile& cell = b.Tile(x, y, z);
+                if (cell.childCubeObjIdx < 1) continue;
+                if (int face = FaceIndexOfType(cell.childCubeObjType); face >= 0) l = face;
+                const int letter = cell.childCubeObjMast;
                 std::shared_ptr<Material> slot0, slot1;
                 if (letter == sid) {
                     slot0 = faceMats[static_cast<size_t>(l)];
                     slot1 = bodyMat;
                 } else {
-                    const int colour = letter >= 0 && letter < 31 ? ColorCardTable[static_cast<size_t>(letter)] : 0;
+                    const int colour = b.ColorCard(letter);
                     slot0 = slot1 = colour >= 0 && colour < kLetterColourCount ? plainMats[static_cast<size_t>(colour)]
                                                                                : nullptr;
                 }
-                GameObject* tile = TileObject(slot);
+                GameObject* tile = TileObject(cell.childCubeObjIdx);
                 MeshRenderer* r = tile ? tile->GetComponent<MeshRenderer>() : nullptr;
                 if (!r) continue;
                 r->materials[0] = std::move(slot0);

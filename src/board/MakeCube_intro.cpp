@@ -24,11 +24,11 @@ void MakeCube::InitMastObjSec(int max) {
         GameObject* sec = e.CreateObject("MjMastObjSec" + std::to_string(s));
         if (root) sec->SetParent(root, true);
         MjMastObjSec[static_cast<size_t>(s)] = sec;
-        MjMastObjSecMaxX[static_cast<size_t>(s)] = 0;
     }
     const bool spin = e.random().Range(0, 10) > 4;  // one draw for the whole word
     for (int s = 0; s < max; ++s) {
-        const std::string& id = MjMastPathStr[static_cast<size_t>(s)];
+        const BoardLetter& letter = board->Letter(s);
+        const std::string& id = letter.MjMastPathStr;
         GameObject* sec = MjMastObjSec[static_cast<size_t>(s)].get();
         std::shared_ptr<Prefab> asset;
         if (id.size() >= 5 && !(id[0] == '0' && id[1] == '0')) asset = e.resources().Load<Prefab>("Paths/Path" + id);
@@ -36,24 +36,24 @@ void MakeCube::InitMastObjSec(int max) {
         PathScripts[static_cast<size_t>(s)] = ObjRef();
         if (!instance) {
             // No intro for this letter: it rests on its layout position from the start.
-            sec->localPosition = MjMastObjSecPos[static_cast<size_t>(s)];
+            sec->localPosition = letter.MjMastObjSecPos;
             continue;
         }
         instance->SetName("Path" + id);
-        instance->localPosition = MjMastObjSecPos[static_cast<size_t>(s)];
+        instance->localPosition = letter.MjMastObjSecPos;
         pathInstances.push_back(instance);
         auto* f = sec->AddComponent<PathFollower>();
         PathScripts[static_cast<size_t>(s)] = sec;
         f->pathInstance = instance;
-        f->Speed = MjMastPathSpeed[static_cast<size_t>(s)];
-        f->DelayTime = MjMastPathDelay[static_cast<size_t>(s)];
+        f->Speed = letter.MjMastPathSpeed;
+        f->DelayTime = letter.MjMastPathDelay;
         f->RotFreeFlag = spin;
         f->StartFlag = 0;
     }
 }
 
 void MakeCube::StartMastObjSecMoveToPos() {
-    for (int s = 0; s < MastStringMax; ++s) {
+    for (int s = 0; s < board->MastStringMax(); ++s) {
         PathFollower* f = Follower(s);
         if (!f) continue;
         f->StartFlag = 1;
@@ -65,7 +65,7 @@ void MakeCube::StartMastObjSecMoveToPos() {
 }
 
 void MakeCube::UpdateMastObjSecMoveToPos() {
-    for (int s = 0; s < MastStringMax; ++s) {
+    for (int s = 0; s < board->MastStringMax(); ++s) {
         PathFollower* f = Follower(s);
         if (!f || f->StartFlag != 2) continue;
         if (GameObject* sec = MjMastObjSec[static_cast<size_t>(s)].get()) sec->localScale = {1, 1, 1};

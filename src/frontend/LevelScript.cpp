@@ -70,7 +70,11 @@ void LevelScript::ReadSetting(int red) {
 
 void LevelScript::WriteSetting(int red) { engine().prefs().SetInt(DiffKey("SelLevel", red), SelLevel); }
 
-void LevelScript::ReadRecord(int red) { ReadLevelRecord(engine(), red, RecordCount); }
+void LevelScript::ReadRecord(int red) {
+    ListRecord record = ReadListRecord(engine().prefs(), red);
+    Shared(engine()).LevelScript.RecordRunLevelMax = std::min(record.RecordRunLevelMax, MaxLevel);
+    RecordCount = std::move(record.RecordCount);
+}
 
 void LevelScript::InitMenuPanel() {
     Engine& e = engine();
@@ -125,6 +129,8 @@ bool LevelScript::InitButtonList(int rep) {
 
         if (auto* face = child->GetComponent<Image>()) face->color = locked ? kLockedFace : kOpenFace;
         else missingPart = true;
+        // Grey alone does not say "not yet"; a lesson that has a lock shows it while locked.
+        if (GameObject* lock = child->FindChild("Lock")) lock->SetActive(locked);
 
         const int count = i < static_cast<int>(RecordCount.size()) ? RecordCount[i] : 0;
         const int shown = locked ? 0 : std::min(count, kStarCount);

@@ -148,6 +148,13 @@ void MenuScript::OnButtonMainStart() {
     ChangeMenuPage();
 }
 
+void MenuScript::OnButtonBack() {
+    if (BusyTime > 0 || MainPage != kSelPage) return;
+    BusyTime = 0.5f;
+    MainPage = kMainPage;
+    ChangeMenuPage();
+}
+
 void MenuScript::OnButtonHelp() {
     if (BusyTime > 0 || MainPage != kSelPage) return;
     MainPage = kHelpPage;

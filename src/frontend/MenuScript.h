@@ -25,6 +25,8 @@ public:
 
     void OnButtonMainStart();
     void OnButtonHelp();
+    // The selection page's way back to the title page (Escape leaves the game, as it always did).
+    void OnButtonBack();
     void OnButtonPlay();
     void OnSelStyle(int ret);
     void OnSelDiff(int ret);

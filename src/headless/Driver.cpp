@@ -1,5 +1,6 @@
 #include "headless/Driver.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -10,33 +11,19 @@
 #include "platform/Render.h"
 #include "platform/Speech.h"
 #include "platform/Ui.h"
+#include "headless/DriverSections.h"
 #include "platform/Utf8.h"
 
 namespace lexi {
 
 namespace {
 
-std::vector<Driver::StateSection>& Sections() {
-    static std::vector<Driver::StateSection> sections;
-    return sections;
-}
-
-Driver::TileLocator& Locator() {
-    static Driver::TileLocator locator;
-    return locator;
-}
-
-std::string Error(const std::string& what) {
-    Json j;
-    j.BeginObject().Key("error").Str(what).EndObject();
-    return j.str();
-}
-
 bool ParseFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
+    // Past float's range the conversion has no value to give.
+    if (*end != '\0' || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -147,10 +134,37 @@ void WriteUi(Json& j, GameObject* o) {
 
 }  // namespace
 
-Driver::Driver(Game& g) : game(g) {}
+Driver::Driver(Game& g) : owner(g) {
+    AddGameCommands();
+    AddBoardSection(*this);
+    AddPlaySection(*this);
+    AddLearnSection(*this);
+}
 
-void Driver::AddStateSection(StateSection section) { Sections().push_back(std::move(section)); }
-void Driver::SetTileLocator(TileLocator locator) { Locator() = std::move(locator); }
+void Driver::AddCommand(Command command) {
+    for (Command& c : commands)
+        if (c.name == command.name) {
+            c = std::move(command);
+            return;
+        }
+    commands.push_back(std::move(command));
+}
+
+std::vector<std::string> Driver::Usage() const {
+    std::vector<std::string> out;
+    for (const Command& c : commands) out.push_back(c.usage);
+    return out;
+}
+
+bool Driver::ReadNumber(const std::string& word, float& out) { return ParseFloat(word, out); }
+
+void Driver::AddStateSection(StateSection section) { sections.push_back(std::move(section)); }
+
+std::string Driver::Error(const std::string& what) {
+    Json j;
+    j.BeginObject().Key("error").Str(what).EndObject();
+    return j.str();
+}
 
 std::vector<std::string> Driver::Tokenize(const std::string& line) {
     std::vector<std::string> out;
@@ -173,170 +187,169 @@ std::vector<std::string> Driver::Tokenize(const std::string& line) {
     return out;
 }
 
-std::string Driver::Ok() {
+std::string Driver::Ok() const {
     Json j;
     j.BeginObject()
         .Key("ok").Bool(true)
-        .Key("scene").Str(game.engine().SceneName())
-        .Key("frame").Int(game.engine().frame())
-        .Key("time").Num(game.engine().time())
+        .Key("scene").Str(owner.engine().SceneName())
+        .Key("frame").Int(owner.engine().frame())
+        .Key("time").Num(owner.engine().time())
         .EndObject();
     return j.str();
 }
 
 void Driver::Frames(int n) {
-    for (int i = 0; i < n && !game.engine().QuitRequested(); ++i) game.Step(stepDt);
+    for (int i = 0; i < n && !owner.engine().QuitRequested(); ++i) owner.Step(stepDt);
 }
 
 std::string Driver::Step(int frames, float dt) {
-    for (int i = 0; i < frames && !game.engine().QuitRequested(); ++i) game.Step(dt);
+    for (int i = 0; i < frames && !owner.engine().QuitRequested(); ++i) owner.Step(dt);
     return Ok();
 }
 
 std::string Driver::Execute(const std::string& line) {
-    auto args = Tokenize(line);
+    const std::vector<std::string> args = Tokenize(line);
     if (args.empty()) return Error("empty command");
-    const std::string& cmd = args[0];
-    InputQueue& q = game.engine().inputQueue();
-    auto needArgs = [&](size_t n) { return args.size() >= n + 1; };
-    auto xy = [&](size_t at, Vec2& p) {
+    for (const Command& c : commands)
+        if (c.name == args[0]) return c.handler(Call{args, line});
+    return Error("unknown command " + args[0]);
+}
+
+void Driver::AddGameCommands() {
+    InputQueue& q = owner.engine().inputQueue();
+    auto xy = [](const std::vector<std::string>& args, size_t at, Vec2& p) {
         return args.size() > at + 1 && ParseFloat(args[at], p.x) && ParseFloat(args[at + 1], p.y);
     };
+    // The text after the command word, as typed (paths and typed text may hold spaces).
+    auto rest = [](const Call& c) {
+        std::string text = c.line.substr(c.line.find(c.args[0]) + c.args[0].size());
+        return text;
+    };
 
-    if (cmd == "step") {
-        long long n = 1;
-        float dt = stepDt;
-        if (args.size() > 1 && (!ParseInt(args[1], n) || n < 0 || n > 10000000)) return Error("step N [DT]: bad N");
-        if (args.size() > 2 && (!ParseFloat(args[2], dt) || dt <= 0 || dt > 10)) return Error("step N [DT]: bad DT");
-        return Step(static_cast<int>(n), dt);
+    AddCommand({"step", "step N [DT]", [this](const Call& c) {
+                    long long n = 1;
+                    float dt = stepDt;
+                    const auto& a = c.args;
+                    if (a.size() > 1 && (!ParseInt(a[1], n) || n < 0 || n > 10000000)) return Error("step N [DT]: bad N");
+                    if (a.size() > 2 && (!ParseFloat(a[2], dt) || dt <= 0 || dt > 10)) return Error("step N [DT]: bad DT");
+                    return Step(static_cast<int>(n), dt);
+                }});
+    AddCommand({"wait", "wait S", [this](const Call& c) {
+                    float s;
+                    if (c.args.size() < 2 || !ParseFloat(c.args[1], s) || s < 0 || s > 100000) return Error("wait S: bad S");
+                    return Step(static_cast<int>(std::lround(s / stepDt)), stepDt);
+                }});
+    for (const char* name : {"press", "move", "release"}) {
+        const std::string cmd = name;
+        AddCommand({cmd, cmd + " X Y", [this, &q, cmd, xy](const Call& c) {
+                        Vec2 p;
+                        if (!xy(c.args, 1, p)) return Error(cmd + " X Y");
+                        if (cmd == "press") q.PointerDown(p);
+                        else if (cmd == "move") q.PointerMove(p);
+                        else q.PointerUp(p);
+                        return Step(1, stepDt);
+                    }});
     }
-    if (cmd == "wait") {
-        float s;
-        if (!needArgs(1) || !ParseFloat(args[1], s) || s < 0 || s > 100000) return Error("wait S: bad S");
-        return Step(static_cast<int>(std::lround(s / stepDt)), stepDt);
-    }
-    if (cmd == "key") {
-        if (!needArgs(1)) return Error("key NAME");
-        auto it = KeyNames().find(AsciiLower(args[1]));
-        if (it == KeyNames().end()) return Error("unknown key " + args[1]);
-        q.KeyPress(it->second);
-        return Step(1, stepDt);
-    }
-    if (cmd == "press" || cmd == "move" || cmd == "release") {
-        Vec2 p;
-        if (!xy(1, p)) return Error(cmd + " X Y");
-        if (cmd == "press") q.PointerDown(p);
-        else if (cmd == "move") q.PointerMove(p);
-        else q.PointerUp(p);
-        return Step(1, stepDt);
-    }
-    if (cmd == "tap") {
-        Vec2 p;
-        float hold = 0.1f;
-        if (!xy(1, p)) return Error("tap X Y [HOLD_S]");
-        if (args.size() > 3 && (!ParseFloat(args[3], hold) || hold < 0 || hold > 600)) return Error("tap: bad HOLD_S");
-        q.PointerMove(p);
-        q.PointerDown(p);
-        Frames(std::max(1, static_cast<int>(std::lround(hold / stepDt))));
-        q.PointerUp(p);
-        return Step(1, stepDt);
-    }
-    if (cmd == "touch") {
-        long long id;
-        Vec2 p;
-        if (!needArgs(3) || !ParseInt(args[1], id) || !xy(2, p)) return Error("touch ID X Y");
-        q.TouchSet(static_cast<int>(id), p);
-        return Step(1, stepDt);
-    }
-    if (cmd == "untouch") {
-        long long id;
-        if (!needArgs(1) || !ParseInt(args[1], id)) return Error("untouch ID");
-        q.TouchRemove(static_cast<int>(id));
-        return Step(1, stepDt);
-    }
-    if (cmd == "wheel") {
-        float d;
-        if (!needArgs(1) || !ParseFloat(args[1], d)) return Error("wheel D");
-        q.Wheel(d);
-        return Step(1, stepDt);
-    }
-    if (cmd == "type") {
-        size_t at = line.find("type");
-        std::string text = line.substr(at + 4);
-        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-        while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-        q.Text(text);
-        return Step(1, stepDt);
-    }
-    if (cmd == "click") {
-        if (!needArgs(1)) return Error("click PATH");
-        std::string path = line.substr(line.find("click") + 5);
-        while (!path.empty() && path.front() == ' ') path.erase(0, 1);
-        while (!path.empty() && (path.back() == ' ' || path.back() == '\r')) path.pop_back();
-        if (path.size() > 1 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
-        GameObject* o = game.engine().Find(path);
-        Widget* w = o ? o->GetComponent<Widget>() : nullptr;
-        if (!w) return Error("no widget at " + path);
-        Vec2 c = w->ScreenRect().Center();
-        q.PointerMove(c);
-        q.PointerDown(c);
-        Frames(1);
-        q.PointerUp(c);
-        return Step(1, stepDt);
-    }
-    if (cmd == "tile") {
-        if (!needArgs(1)) return Error("tile NAME");
-        float x = 0, y = 0;
-        if (!Locator() || !Locator()(game, args[1], x, y)) return Error("no tile " + args[1]);
-        Json j;
-        j.BeginObject().Key("x").Num(x).Key("y").Num(y).EndObject();
-        return j.str();
-    }
-    if (cmd == "pick") {
-        // What a tap at this point would hit: the same ray the game casts.
-        Vec2 p;
-        if (!xy(1, p)) return Error("pick X Y");
-        Camera* cam = MainCamera(game.engine());
-        if (!cam) return Error("no camera");
-        RaycastHit hit;
-        Json j;
-        j.BeginObject().Key("hit");
-        if (Raycast(game.engine(), cam->ScreenPointToRay(p), 2000, hit)) j.Str(hit.object->name());
-        else j.Null();
-        j.EndObject();
-        return j.str();
-    }
-    if (cmd == "message") {
-        if (!needArgs(2)) return Error("message PATH NAME [ARG]");
-        GameObject* o = game.engine().Find(args[1]);
-        if (!o) return Error("no object at " + args[1]);
-        o->SendMessage(args[2], args.size() > 3 ? ParseArg(args[3]) : MessageArg{});
-        return Ok();
-    }
-    if (cmd == "state") return State(args.size() > 1 && args[1] == "full");
-    if (cmd == "prefs") return Prefs();
-    if (cmd == "set") return Set(args);
-    if (cmd == "load") {
-        if (!needArgs(1)) return Error("load SCENE");
-        if (!game.engine().HasScene(args[1])) return Error("no scene " + args[1]);
-        game.engine().LoadScene(args[1]);
-        return Step(1, stepDt);
-    }
-    if (cmd == "screenshot") {
-        if (!needArgs(1)) return Error("screenshot FILE");
-        if (!screenshot) return Error("screenshot needs the window");
-        if (!screenshot(args[1])) return Error("screenshot failed: " + args[1]);
-        return Ok();
-    }
-    if (cmd == "quit") {
-        quit = true;
-        return Ok();
-    }
-    return Error("unknown command " + cmd);
+    AddCommand({"tap", "tap X Y [HOLD_S]", [this, &q, xy](const Call& c) {
+                    Vec2 p;
+                    float hold = 0.1f;
+                    if (!xy(c.args, 1, p)) return Error("tap X Y [HOLD_S]");
+                    if (c.args.size() > 3 && (!ParseFloat(c.args[3], hold) || hold < 0 || hold > 600))
+                        return Error("tap: bad HOLD_S");
+                    q.PointerMove(p);
+                    q.PointerDown(p);
+                    Frames(std::max(1, static_cast<int>(std::lround(hold / stepDt))));
+                    q.PointerUp(p);
+                    return Step(1, stepDt);
+                }});
+    AddCommand({"touch", "touch ID X Y", [this, &q, xy](const Call& c) {
+                    long long id;
+                    Vec2 p;
+                    if (c.args.size() < 4 || !ParseInt(c.args[1], id) || !xy(c.args, 2, p)) return Error("touch ID X Y");
+                    q.TouchSet(static_cast<int>(id), p);
+                    return Step(1, stepDt);
+                }});
+    AddCommand({"untouch", "untouch ID", [this, &q](const Call& c) {
+                    long long id;
+                    if (c.args.size() < 2 || !ParseInt(c.args[1], id)) return Error("untouch ID");
+                    q.TouchRemove(static_cast<int>(id));
+                    return Step(1, stepDt);
+                }});
+    AddCommand({"wheel", "wheel D", [this, &q](const Call& c) {
+                    float d;
+                    if (c.args.size() < 2 || !ParseFloat(c.args[1], d)) return Error("wheel D");
+                    q.Wheel(d);
+                    return Step(1, stepDt);
+                }});
+    AddCommand({"key", "key NAME", [this, &q](const Call& c) {
+                    if (c.args.size() < 2) return Error("key NAME");
+                    auto it = KeyNames().find(AsciiLower(c.args[1]));
+                    if (it == KeyNames().end()) return Error("unknown key " + c.args[1]);
+                    q.KeyPress(it->second);
+                    return Step(1, stepDt);
+                }});
+    AddCommand({"type", "type TEXT", [this, &q, rest](const Call& c) {
+                    std::string text = rest(c);
+                    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+                    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+                    q.Text(text);
+                    return Step(1, stepDt);
+                }});
+    AddCommand({"click", "click PATH", [this, &q, rest](const Call& c) {
+                    if (c.args.size() < 2) return Error("click PATH");
+                    std::string path = rest(c);
+                    while (!path.empty() && path.front() == ' ') path.erase(0, 1);
+                    while (!path.empty() && (path.back() == ' ' || path.back() == '\r')) path.pop_back();
+                    if (path.size() > 1 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+                    GameObject* o = owner.engine().Find(path);
+                    Widget* w = o ? o->GetComponent<Widget>() : nullptr;
+                    if (!w) return Error("no widget at " + path);
+                    Vec2 centre = w->ScreenRect().Center();
+                    q.PointerMove(centre);
+                    q.PointerDown(centre);
+                    Frames(1);
+                    q.PointerUp(centre);
+                    return Step(1, stepDt);
+                }});
+    AddCommand({"message", "message PATH NAME [ARG]", [this](const Call& c) {
+                    const auto& a = c.args;
+                    if (a.size() < 3) return Error("message PATH NAME [ARG]");
+                    GameObject* o = owner.engine().Find(a[1]);
+                    if (!o) return Error("no object at " + a[1]);
+                    o->SendMessage(a[2], a.size() > 3 ? ParseArg(a[3]) : MessageArg{});
+                    return Ok();
+                }});
+    AddCommand({"state", "state [full]",
+                [this](const Call& c) { return State(c.args.size() > 1 && c.args[1] == "full"); }});
+    AddCommand({"prefs", "prefs", [this](const Call&) { return Prefs(); }});
+    AddCommand({"set", "set OWNER.FIELD[I] VALUE", [this](const Call& c) { return Set(c.args); }});
+    AddCommand({"load", "load SCENE", [this](const Call& c) {
+                    if (c.args.size() < 2) return Error("load SCENE");
+                    if (!owner.engine().HasScene(c.args[1])) return Error("no scene " + c.args[1]);
+                    owner.engine().LoadScene(c.args[1]);
+                    return Step(1, stepDt);
+                }});
+    AddCommand({"screenshot", "screenshot FILE", [this](const Call& c) {
+                    if (c.args.size() < 2) return Error("screenshot FILE");
+                    if (!screenshot) return Error("screenshot needs the window");
+                    if (!screenshot(c.args[1])) return Error("screenshot failed: " + c.args[1]);
+                    return Ok();
+                }});
+    AddCommand({"help", "help", [this](const Call&) {
+                    Json j;
+                    j.BeginObject().Key("commands").BeginArray();
+                    for (const std::string& u : Usage()) j.Str(u);
+                    j.EndArray().EndObject();
+                    return j.str();
+                }});
+    AddCommand({"quit", "quit", [this](const Call&) {
+                    quit = true;
+                    return Ok();
+                }});
 }
 
 std::string Driver::State(bool full) {
-    Engine& e = game.engine();
+    Engine& e = owner.engine();
     Json j;
     j.BeginObject();
     j.Key("scene").Str(e.SceneName());
@@ -344,7 +357,7 @@ std::string Driver::State(bool full) {
     j.Key("time").Num(e.time());
     j.Key("suspended").Bool(e.Suspended());
     j.Key("statics").BeginObject();
-    for (auto& [owner, fields] : game.state().Owners()) {
+    for (auto& [owner, fields] : owner.state().Owners()) {
         j.Key(owner).BeginObject();
         for (auto& f : fields) {
             if (f.bulky && !full) continue;
@@ -354,7 +367,7 @@ std::string Driver::State(bool full) {
         j.EndObject();
     }
     j.EndObject();
-    for (auto& section : Sections()) section(game, j);
+    for (auto& section : sections) section(owner, j);
     j.Key("ui").BeginObject();
     for (GameObject* root : e.Roots()) WriteUi(j, root);
     j.EndObject();
@@ -379,9 +392,10 @@ std::string Driver::State(bool full) {
 std::string Driver::Prefs() {
     Json j;
     j.BeginObject();
-    for (auto& e : game.engine().prefs().All()) {
+    for (auto& e : owner.engine().prefs().All()) {
         j.Key(e.key);
-        if (e.isFloat) j.Num(e.value);
+        // An int no 64 bits hold (a foreign or damaged row) is shown as the number it is.
+        if (e.isFloat || !(e.value >= -9.2e18 && e.value <= 9.2e18)) j.Num(e.value);
         else j.Int(static_cast<long long>(e.value));
     }
     j.EndObject();
@@ -393,7 +407,7 @@ std::string Driver::Set(const std::vector<std::string>& args) {
     std::string target = args[1];
     size_t dot = target.find('.');
     if (dot == std::string::npos) return Error("set OWNER.FIELD[I] VALUE");
-    std::string owner = target.substr(0, dot), field = target.substr(dot + 1);
+    std::string ownerName = target.substr(0, dot), field = target.substr(dot + 1);
     int index = -1;
     if (size_t br = field.find('['); br != std::string::npos) {
         long long i;
@@ -404,17 +418,17 @@ std::string Driver::Set(const std::vector<std::string>& args) {
     }
     std::string value = args[2];
     for (size_t k = 3; k < args.size(); ++k) value += " " + args[k];
-    for (auto& [name, fields] : game.state().Owners()) {
-        if (name != owner) continue;
+    for (auto& [name, fields] : owner.state().Owners()) {
+        if (name != ownerName) continue;
         for (auto& f : fields) {
             if (f.name != field) continue;
             std::string why;
             if (!SetField(f, index, value, why)) return Error(why);
             return Ok();
         }
-        return Error("no field " + field + " in " + owner);
+        return Error("no field " + field + " in " + ownerName);
     }
-    return Error("no owner " + owner);
+    return Error("no owner " + ownerName);
 }
 
 }  // namespace lexi

@@ -65,6 +65,16 @@ struct OfflineAdClient::Context {
     OfflineAdSettings settings;
     Engine* engine = nullptr;  // null once the client is gone
     bool pauseGame = false;
+    std::vector<HouseAd> houseAds;
+    std::string mark;
+    size_t nextHouseAd = 0;
+
+    // Each load takes the next house ad in turn, so the banner and the interstitial differ and
+    // a reload brings another; -1 when there are none.
+    int TakeHouseAd() {
+        if (houseAds.empty()) return -1;
+        return static_cast<int>(nextHouseAd++ % houseAds.size());
+    }
 };
 
 struct OfflineAdClient::Banner : BannerView {
@@ -76,10 +86,13 @@ struct OfflineAdClient::Banner : BannerView {
     LoadTimer load;
     std::shared_ptr<Context> ctx;
 
+    int houseAd = -1;
+
     const std::string& UnitId() const override { return unit; }
     void LoadAd(const AdRequest&) override {
         if (destroyed) return;
         load.left = std::max(0.0f, ctx->settings.loadDelay);
+        houseAd = ctx->TakeHouseAd();
     }
     void Show() override { shown = !destroyed; }
     void Hide() override { shown = false; }
@@ -101,12 +114,14 @@ struct OfflineAdClient::Interstitial : InterstitialAd {
     float shownFor = 0;
     LoadTimer load;
     std::shared_ptr<Context> ctx;
+    int houseAd = -1;
 
     const std::string& UnitId() const override { return unit; }
     void LoadAd(const AdRequest&) override {
         if (destroyed || visible) return;
         loaded = false;
         load.left = std::max(0.0f, ctx->settings.loadDelay);
+        houseAd = ctx->TakeHouseAd();
     }
     bool IsLoaded() const override { return loaded && !destroyed && !visible; }
     void Show() override {
@@ -137,6 +152,12 @@ void OfflineAdClient::SetPauseGameDuringFullScreenAd(bool pause) { context->paus
 OfflineAdSettings& OfflineAdClient::settings() { return context->settings; }
 
 void OfflineAdClient::Initialize(const std::string& appId) { application = appId; }
+
+void OfflineAdClient::SetHouseAds(std::vector<HouseAd> ads, std::string mark) {
+    context->houseAds = std::move(ads);
+    context->mark = std::move(mark);
+    context->nextHouseAd = 0;
+}
 
 std::shared_ptr<BannerView> OfflineAdClient::CreateBannerView(const std::string& unitId, AdSize, AdPosition position) {
     auto b = std::make_shared<Banner>();
@@ -264,12 +285,22 @@ void OfflineAdClient::Tick(float dt) {
 
 AdOverlay OfflineAdClient::Overlay() const {
     AdOverlay o;
+    o.adMark = context->mark;
+    auto houseAd = [this](int index) -> const HouseAd* {
+        return index >= 0 && static_cast<size_t>(index) < context->houseAds.size() ? &context->houseAds[index] : nullptr;
+    };
     for (auto& w : banners) {
         auto b = w.lock();
         if (!b || !b->Visible()) continue;
         o.bannerVisible = true;
         o.bannerRect = BannerRect(b->position);
-        o.bannerLabel = "TEST AD - banner " + b->unit;
+        if (const HouseAd* ad = houseAd(b->houseAd)) {
+            o.bannerHouse = true;
+            o.bannerAd = *ad;
+            o.bannerLabel = ad->title;
+        } else {
+            o.bannerLabel = "TEST AD - banner " + b->unit;
+        }
         break;
     }
     for (auto& w : interstitials) {
@@ -279,8 +310,15 @@ AdOverlay OfflineAdClient::Overlay() const {
         o.interstitialVisible = true;
         o.interstitialRect = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
         o.interstitialCloseRect = CloseRect();
-        o.interstitialLabel = "TEST AD";
-        o.interstitialDetail = "Interstitial " + i->unit + " - tap X or press Escape to close";
+        if (const HouseAd* ad = houseAd(i->houseAd)) {
+            o.interstitialHouse = true;
+            o.interstitialAd = *ad;
+            o.interstitialLabel = ad->title;
+            o.interstitialDetail = ad->body;
+        } else {
+            o.interstitialLabel = "TEST AD";
+            o.interstitialDetail = "Interstitial " + i->unit + " - tap X or press Escape to close";
+        }
         break;
     }
     return o;

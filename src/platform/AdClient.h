@@ -3,10 +3,10 @@
 // hide or ask-if-loaded, destroy, and five events. Only the game's ad controller talks to it.
 //
 // The offline client stands in for an ad service: a load finishes after a short simulated delay
-// (or fails, when told to), and what it "shows" is a clearly labelled test banner and a test
-// interstitial, described by Overlay() so the window host can draw them over the game. While the
-// interstitial is up it takes all pointer input and suspends the game; it closes on its close
-// button, on Escape or Back, or after a set time.
+// (or fails, when told to), and what it "shows" is one of the house ads the game handed it (or,
+// without any, a plainly labelled test placement), described by Overlay() so the window host can
+// draw it over the game. While the interstitial is up it takes all pointer input and suspends
+// the game; it closes on its close button, on Escape or Back, or after a set time.
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +86,15 @@ public:
     virtual void Show() = 0;
 };
 
+// An ad of the game's own, shown where a bought one would be: what it says, in the interface
+// language, and its picture. The client only shows it; what it promotes is the game's affair.
+struct HouseAd {
+    std::string title;   // one short line
+    std::string body;    // a sentence under it (the interstitial only)
+    std::string action;  // the caption of its button
+    std::string picture; // resource path of its picture, loaded by the host when it shows it
+};
+
 // What the window host draws over everything else, in screen pixels.
 struct AdOverlay {
     bool bannerVisible = false;
@@ -95,7 +104,11 @@ struct AdOverlay {
     Rect interstitialRect;
     Rect interstitialCloseRect;  // the close button, top right
     std::string interstitialLabel;
-    std::string interstitialDetail;  // unit and how it closes
+    std::string interstitialDetail;  // unit and how it closes, or the house ad's sentence
+    // The house ads on show, if the game gave any; the labels above then carry their titles.
+    bool bannerHouse = false, interstitialHouse = false;
+    HouseAd bannerAd, interstitialAd;
+    std::string adMark;  // the small mark that says an ad is an ad ("Ad")
 };
 
 class AdClient {
@@ -111,6 +124,12 @@ public:
     // the interstitial's close.
     virtual void Tick(float dt) = 0;
     virtual AdOverlay Overlay() const = 0;
+    // The game's own ads, to be shown in turn where no bought ad is to be had, and the mark
+    // that labels them as ads. A client that serves bought ads may ignore them.
+    virtual void SetHouseAds(std::vector<HouseAd> ads, std::string mark) {
+        (void)ads;
+        (void)mark;
+    }
 };
 
 struct OfflineAdSettings {
@@ -132,6 +151,7 @@ public:
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
     void Tick(float dt) override;
     AdOverlay Overlay() const override;
+    void SetHouseAds(std::vector<HouseAd> ads, std::string mark) override;
 
     // Tests and tools change the simulation while the game runs.
     OfflineAdSettings& settings();

@@ -117,6 +117,8 @@ void Engine::Step(float stepDt) {
     dt = stepDt;
     current = queue.Latch();
     wakeIn = kNoWake;
+    // Writes the store kept while its file was unusable go out as soon as it can take them.
+    store->Retry();
     for (auto& h : alwaysHooks) h(*this, dt);
     if (suspended) {
         nextWake = wakeIn;

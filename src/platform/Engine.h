@@ -100,6 +100,7 @@ public:
     InputState& mutableInput() { return current; }
     Random& random() { return rng; }
     Prefs& prefs() { return *store; }
+    const Prefs& prefs() const { return *store; }
     void SetPrefs(std::unique_ptr<Prefs> p) { store = std::move(p); }
     Screen& screen() { return scr; }
     void SetAudio(AudioOut* out) { audio = out; }

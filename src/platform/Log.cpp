@@ -2,9 +2,6 @@
 
 namespace lexi {
 
-// Keeps memory bounded when nobody reads the capture (the windowed game).
-static constexpr size_t kMaxCaptured = 10000;
-
 Log& Log::Get() {
     static Log log;
     return log;
@@ -23,8 +20,24 @@ void Log::Line(const std::string& text) {
         std::fputc('\n', file);
         std::fflush(file);
     }
-    if (captured.size() >= kMaxCaptured) captured.erase(captured.begin(), captured.begin() + kMaxCaptured / 2);
-    captured.push_back(text);
+    if (!capture) return;
+    std::string kept = text.size() <= kCaptureLineBytes
+                           ? text
+                           : text.substr(0, kCaptureLineBytes) + " ... (" +
+                                 std::to_string(text.size() - kCaptureLineBytes) + " more bytes)";
+    capturedBytes += kept.size();
+    captured.push_back(std::move(kept));
+    while (capturedBytes > kCaptureBytes && captured.size() > 1) {
+        capturedBytes -= captured.front().size();
+        captured.pop_front();
+        ++dropped;
+    }
+}
+
+void Log::SetCapture(bool on) {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    capture = on;
+    if (!on) ClearCaptured();
 }
 
 void Log::OpenFile(const std::string& path) {
@@ -43,12 +56,23 @@ void Log::CloseFile() {
 void Log::ClearCaptured() {
     std::lock_guard<std::recursive_mutex> hold(lock);
     captured.clear();
+    capturedBytes = 0;
+    dropped = 0;
+}
+
+std::vector<std::string> Log::Captured() const {
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    std::vector<std::string> out;
+    out.reserve(captured.size() + 1);
+    if (dropped) out.push_back("(" + std::to_string(dropped) + " earlier log lines were not kept)");
+    out.insert(out.end(), captured.begin(), captured.end());
+    return out;
 }
 
 std::vector<std::string> Log::TakeCaptured() {
     std::lock_guard<std::recursive_mutex> hold(lock);
-    std::vector<std::string> out;
-    out.swap(captured);
+    std::vector<std::string> out = Captured();
+    ClearCaptured();
     return out;
 }
 

@@ -3,6 +3,7 @@
 // file in the data folder and to an in-memory capture that tests and the driver read.
 // Lines may come from more than one thread (the window prepares its splash on a second one).
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,9 +20,15 @@ public:
     void CloseFile();
     void SetEcho(bool toStderr) { echo = toStderr; }
 
-    // Lines written since the last call, then forgets them.
+    // The capture keeps at most kCaptureBytes of the latest lines, each cut to kCaptureLineBytes;
+    // with capture off (the window without a script), it keeps nothing.
+    static constexpr size_t kCaptureBytes = size_t{1} << 20;
+    static constexpr size_t kCaptureLineBytes = size_t{16} << 10;
+    void SetCapture(bool on);
+    // Lines written since the last call, then forgets them. Lines the bound dropped are
+    // announced by one line at the front.
     std::vector<std::string> TakeCaptured();
-    const std::vector<std::string>& Captured() const { return captured; }
+    std::vector<std::string> Captured() const;
     void ClearCaptured();
 
     Log(const Log&) = delete;
@@ -31,10 +38,13 @@ private:
     Log() = default;
     ~Log();
 
-    std::recursive_mutex lock;  // recursive: OpenFile logs its own failure
+    mutable std::recursive_mutex lock;  // recursive: OpenFile logs its own failure
     bool echo = true;
+    bool capture = true;
     std::FILE* file = nullptr;
-    std::vector<std::string> captured;
+    std::deque<std::string> captured;
+    size_t capturedBytes = 0;
+    size_t dropped = 0;  // lines the bound let go since the last take
 };
 
 // Short form used all over the game.

@@ -1,9 +1,9 @@
 #include "platform/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 
 namespace lexi {
 
@@ -32,16 +32,20 @@ std::shared_ptr<TextAsset> Resources::LoadText(const std::string& path) {
         ReportMissing("text asset \"" + path + "\"");
         return nullptr;
     }
-    std::ifstream in(assetsDir + "/" + path + ".txt", std::ios::binary);
-    if (!in) {
-        ReportMissing("text asset \"" + path + "\" (looked in " + assetsDir + ")");
+    const std::string file = assetsDir + "/" + path + ".txt";
+    auto asset = std::make_shared<TextAsset>();
+    std::string why;
+    if (!ReadRegularFile(file, asset->text, why)) {
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+            ReportMissing("text asset \"" + path + "\" (looked in " + assetsDir + ")");
+        else if (!reported[file]) {
+            reported[file] = true;
+            LogLine("Text asset \"" + path + "\": " + file + " " + why);
+        }
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto asset = std::make_shared<TextAsset>();
     asset->path = path;
-    asset->text = ss.str();
     return asset;
 }
 

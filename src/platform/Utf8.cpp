@@ -2,31 +2,51 @@
 
 namespace lexi {
 
+namespace {
+
+// The length of the valid sequence at s[i] with its code point, or 0 when none starts there.
+int DecodeOne(const std::string& s, size_t i, uint32_t& cp) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    bool ok = len > 0 && i + len <= s.size();
+    for (int k = 1; ok && k < len; ++k) {
+        unsigned char n = static_cast<unsigned char>(s[i + k]);
+        ok = (n & 0xC0) == 0x80;
+        cp = (cp << 6) | (n & 0x3F);
+    }
+    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    return ok ? len : 0;
+}
+
+}  // namespace
+
 std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = len > 0 && i + len <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            unsigned char n = static_cast<unsigned char>(s[i + k]);
-            ok = (n & 0xC0) == 0x80;
-            cp = (cp << 6) | (n & 0x3F);
-        }
-        static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (ok) {
+        uint32_t cp;
+        if (int len = DecodeOne(s, i, cp)) {
             out.push_back(cp);
             i += len;
         } else {
-            out.push_back(c);
+            out.push_back(static_cast<unsigned char>(s[i]));
             ++i;
         }
     }
     return out;
+}
+
+bool IsValidUtf8(const std::string& s) {
+    uint32_t cp;
+    for (size_t i = 0; i < s.size();) {
+        int len = DecodeOne(s, i, cp);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
 }
 
 std::string EncodeUtf8(uint32_t cp) {

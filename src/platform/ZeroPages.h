@@ -13,6 +13,11 @@
 
 namespace lexi {
 
+// Types whose value-initialised state is all zero bits: every trivial type, and any type that
+// says so.
+template <class T>
+struct ZeroBitsValue : std::is_trivially_default_constructible<T> {};
+
 template <class T>
 struct ZeroPageAllocator {
     using value_type = T;
@@ -30,8 +35,8 @@ struct ZeroPageAllocator {
 
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
-        // A trivial element's value is zero bits, which the fresh pages already hold.
-        if constexpr (sizeof...(Args) == 0 && std::is_trivially_default_constructible_v<U>) return;
+        // Such an element's value is zero bits, which the fresh pages already hold.
+        if constexpr (sizeof...(Args) == 0 && ZeroBitsValue<U>::value) return;
         else ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 

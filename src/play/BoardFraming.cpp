@@ -23,12 +23,13 @@ std::array<Vec3, 8> BoxCorners(const Vec3& lo, const Vec3& hi) {
 }
 
 // The eight corners of letter s's block of cells, in world space (the board sits at the origin).
-std::array<Vec3, 8> LetterCorners(const MakeCube& mc, int s) {
-    Vec3 p = mc.MjMastObjSecPos[static_cast<size_t>(s)];
-    int width = mc.MjMastObjSecMaxX[static_cast<size_t>(s)];
+std::array<Vec3, 8> LetterCorners(const BoardModel& model, int s) {
+    const BoardLetter& letter = model.Letter(s);
+    Vec3 p = letter.MjMastObjSecPos;
+    int width = letter.MjMastObjSecMaxX;
     float half = static_cast<float>(width / 2);
     float x0 = p.x - half - 0.5f, x1 = p.x + (static_cast<float>(width) - half) + 0.5f;
-    float y0 = p.y - 0.5f, y1 = p.y + static_cast<float>(std::max(1, mc.DefMaxY)) - 1.5f;
+    float y0 = p.y - 0.5f, y1 = p.y + static_cast<float>(std::max(1, model.DefMaxY())) - 1.5f;
     float z0 = p.z - 2.5f, z1 = p.z + 0.5f;
     return BoxCorners({x0, y0, z0}, {x1, y1, z1});
 }
@@ -37,11 +38,13 @@ std::array<Vec3, 8> LetterCorners(const MakeCube& mc, int s) {
 std::optional<std::array<Vec3, 8>> LiveTileCorners(const MakeCube& mc, int s) {
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     bool any = false;
-    for (int z = 0; z < mc.DefMaxZ; ++z)
-        for (int y = 1; y < mc.DefMaxY; ++y)
-            for (int x = 1; x < mc.DefMaxX; ++x) {
-                if (mc.childCubeObjMast(x, y, z) != s) continue;
-                GameObject* tile = mc.TileObject(mc.childCubeObjIdx(x, y, z));
+    const BoardModel& model = mc.model();
+    for (int z = 0; z < model.DefMaxZ(); ++z)
+        for (int y = 1; y < model.DefMaxY(); ++y)
+            for (int x = 1; x < model.DefMaxX(); ++x) {
+                const BoardTile& cell = model.Tile(x, y, z);
+                if (cell.childCubeObjMast != s || cell.childCubeObjIdx < 1) continue;
+                GameObject* tile = mc.TileObject(cell.childCubeObjIdx);
                 if (!tile) continue;
                 Vec3 w = tile->WorldPosition();
                 lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
@@ -60,7 +63,8 @@ float BoardFraming::TargetFieldOfView() const {
     auto* mc = b ? b->GetComponent<MakeCube>() : nullptr;
     auto* cam = gameObject()->GetComponent<Camera>();
     GameObject* pivot = gameObject()->parent();
-    if (!mc || !cam || !pivot || mc->MastStringMax <= 0) return 0;
+    if (!mc || !cam || !pivot || mc->model().MastStringMax() <= 0) return 0;
+    const BoardModel& model = mc->model();
 
     // The intro's zooms move the camera only a few units, so its distance now is close to where
     // it rests when play starts (the lens is fixed then).
@@ -72,9 +76,9 @@ float BoardFraming::TargetFieldOfView() const {
     float aspect = cam->Aspect();
 
     float needed = 0;
-    int letters = std::min<int>(mc->MastStringMax, static_cast<int>(mc->MjMastObjSecPos.size()));
+    int letters = std::min<int>(model.MastStringMax(), BoardModel::kLetterSlots);
     for (int s = 0; s < letters; ++s) {
-        for (const Vec3& corner : LetterCorners(*mc, s)) {
+        for (const Vec3& corner : LetterCorners(model, s)) {
             Vec3 v = toView.Rotate(corner - eye);
             if (v.z < 1) continue;  // behind the lens: no field of view frames it
             needed = std::max(needed, std::fabs(v.x) / (v.z * aspect * fillAcross));
@@ -93,7 +97,7 @@ float BoardFraming::LetterFieldOfView(int s, float wordFov) const {
     GameObject* pivot = gameObject()->parent();
     GameObject* rigObject = pivot ? pivot->parent() : nullptr;
     auto* rig = rigObject ? rigObject->GetComponent<CameraRig>() : nullptr;
-    if (!mc || !cam || !rig || wordFov <= 0 || s < 0 || s >= std::min<int>(mc->MastStringMax, MakeCube::kLetterSlots)) return 0;
+    if (!mc || !cam || !rig || wordFov <= 0 || s < 0 || s >= std::min<int>(mc->model().MastStringMax(), BoardModel::kLetterSlots)) return 0;
     const int screenHeight = engine().screen().height;
     if (screenHeight <= 0) return 0;
 
@@ -103,7 +107,7 @@ float BoardFraming::LetterFieldOfView(int s, float wordFov) const {
     Quat rot = gameObject()->WorldRotation();
     auto corners = LiveTileCorners(*mc, s);
     if (!corners) return 0;
-    Vec3 aim = mc->MjMastObjSecPos[static_cast<size_t>(s)] + Vec3{0, rig->pivotHeight, 0};
+    Vec3 aim = mc->model().Letter(s).MjMastObjSecPos + Vec3{0, rig->pivotHeight, 0};
     Vec3 eye = aim + rot.Rotate({0, 0, -distance});
     Quat toView = rot.Inverse();
     float aspect = cam->Aspect();
@@ -150,10 +154,10 @@ void BoardFraming::Update(float dt) {
     auto* mc = board ? board->GetComponent<MakeCube>() : nullptr;
     const MakeCubeStatics& st = Shared(engine()).MakeCube;
     int open = -1;
-    if (playing && mc && !st.FinalFlag && mc->SeledMastId >= 0 &&
-        static_cast<size_t>(mc->SeledMastId) < st.CardEveryAmount.size() &&
-        st.CardEveryAmount[static_cast<size_t>(mc->SeledMastId)] > 0)
-        open = mc->SeledMastId;
+    const int seled = mc ? mc->model().SeledMastId() : -1;
+    if (playing && !st.FinalFlag && seled >= 0 && static_cast<size_t>(seled) < st.CardEveryAmount.size() &&
+        st.CardEveryAmount[static_cast<size_t>(seled)] > 0)
+        open = seled;
     if (open != framedLetter) {
         framedLetter = open;
         letterTarget = open >= 0 ? LetterFieldOfView(open, target) : 0;

@@ -44,8 +44,9 @@ void HintView::Update(float) {
     if (!outline || mc->ShowHintTime <= 0 || outline == hintShown.get()) return;
     hintShown = outline;
 
-    GameObject* a = mc->TileObject(mc->enPairObjIdx1);
-    GameObject* b = mc->TileObject(mc->enPairObjIdx2);
+    const BoardPair& pair = mc->model().Pair();
+    GameObject* a = mc->TileObject(pair.enPairObjIdx1);
+    GameObject* b = mc->TileObject(pair.enPairObjIdx2);
     if (!a || !b) return;
     Engine& e = engine();
     const float yaw = rig->lookAngle(), tilt = rig->tiltAngle();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "learn/ReviewPlay.h"
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
@@ -44,7 +45,7 @@ std::string MakeLevelName(bool zh, int selDiff, int selFun, int selLevel, int ex
     const DifficultyRow& d = Difficulty(selDiff);
     std::string name = zh ? d.prefixZh : d.prefixEn;
     if (selFun == 1) name += zh ? "隨選 " : "Random ";
-    else name += (zh ? "課程 " : "Lesson ") + std::to_string(selLevel + 1);
+    else name += (zh ? "課程 " : "Lesson ") + std::to_string(static_cast<long long>(selLevel) + 1);
     name += " - " + std::to_string(examRunIndex + 1);
     return name;
 }
@@ -87,6 +88,7 @@ void PlayScript::Start() {
     LevelName = MakeLevelName(LangZhFlag, SelDiff, SelFun, SelLevel, s.MenuScript.ExamRunIndex);
 
     ReadRecord(SelDiff, SelLevel);
+    ReviewBoardStart(*this);
 
     if (s.MenuScript.ExamRunIndex == 0) {
         s.PlayScript.HintCount = Difficulty(SelDiff).hints;
@@ -213,7 +215,10 @@ void PlayScript::RunState(bool waiting) {
             RunStep = 19999;
             GameOverType = 1;
             s.StartScript.InterstitialReloadFlag = true;
-            if (!SetFinalExamValue(true)) RunStep = 12000;
+            if (!SetFinalExamValue(true)) {
+                RunStep = 12000;
+                NoteTestNotShown(*this);
+            }
         }
         StartRunFlag = false;
         break;
@@ -221,7 +226,7 @@ void PlayScript::RunState(bool waiting) {
         break;
     case 11000:
         CreateExpFinal(0);
-        if (SelFun == 0) WriteRecord(SelDiff, SelLevel, CurrentRunTime);
+        if (SelFun == 0 && !InReviewSet(engine())) WriteRecord(SelDiff, SelLevel, CurrentRunTime);
         StepCount = 1;
         RunStep = 11001;
         break;
@@ -260,12 +265,16 @@ void PlayScript::OnGUI() {
 void PlayScript::OnButtonNext() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
+    if (InReviewSet(engine())) {
+        NextReviewSet(*this);
+        return;
+    }
     SharedState& s = shared();
     if (SelFun == 0) {
         int diff = (SelDiff >= 0 && SelDiff <= 3) ? SelDiff : 0;
-        int next = SelLevel + 1;
+        long long next = SelLevel + 1LL;  // wide: any lesson index a script sets
         if (next >= s.MenuScript.MaxLevel[diff]) next = 0;
-        s.MenuScript.SelLevel[(SelDiff >= 0 && SelDiff < 5) ? SelDiff : 0] = next;
+        s.MenuScript.SelLevel[(SelDiff >= 0 && SelDiff < 5) ? SelDiff : 0] = static_cast<int>(next);
     }
     s.MenuScript.ExamRunIndex = 0;
     s.MenuScript.RestartMode = 2;
@@ -279,7 +288,8 @@ void PlayScript::OnButtonAgain() {
     KeyBusyTime = kButtonLock;
     SharedState& s = shared();
     s.MenuScript.ExamRunIndex = 0;
-    s.StartScript.InterstitialShowFlag = true;
+    s.StartScript.InterstitialShowFlag = !InReviewSet(engine());
+    AgainReviewSet(engine());
     s.MenuScript.RestartMode = 1;
     LogLine("Play Again");
     engine().LoadScene("MainGame");
@@ -289,7 +299,7 @@ void PlayScript::OnButtonExit() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
     shared().StartScript.InterstitialShowFlag = true;
-    engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+    engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 void PlayScript::OnButtonPause() {
@@ -311,7 +321,7 @@ void PlayScript::OnButtonResume() {
 
 void PlayScript::OnButtonLeave() {
     OnButtonResume();
-    engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+    engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 CameraRig* PlayScript::Rig() const {

@@ -16,6 +16,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Render.h"
 #include "platform/Resources.h"
 
 namespace lexi {
@@ -152,10 +153,19 @@ public:
     std::array<bool, 5> FinalExamAnswerResult{};
     int FinalExamStatus = 0;
     float FinalExamTime = 0;
+    int QuestionCount = QuestionAmount;  // a review set of fewer words asks fewer
 
     // ---- Record of the lesson.
     float RecordTime = 0;
     std::string RecordTimeFormatted;
+
+    // The ray of a tap at a screen pixel, cast from the play camera as far as taps reach: what
+    // the game's taps, the driver's pick and its tile positions all go by. False: no hit.
+    bool CastTap(Vec2 pixel, RaycastHit& hit) const;
+    bool HasPlayerCamera() const { return PlayerCamera() != nullptr; }
+    // The screen pixel at which a world point shows through the play camera; false when there
+    // is no camera or the point is behind it.
+    bool ScreenPointOf(const Vec3& world, Vec2& pixel) const;
 
 private:
     SharedState& shared() const;

@@ -77,9 +77,6 @@ void PlayScript::ChangeMenuSprite() {
         if (!button) continue;
         button->normalSprite = res.Load<Sprite>(std::string("Final/") + b.sprite);
         button->pressedSprite = res.Load<Sprite>(std::string("Final/") + b.sprite + "1");
-        // The Chinese pictures carry their caption; a second one over it would garble both.
-        if (button->normalSprite)
-            if (GameObject* caption = obj->FindChild("Text")) caption->SetActive(false);
     }
 }
 

@@ -2,6 +2,7 @@
 // rig's three inputs are written, and the rig turns and places the camera.
 #include <cmath>
 
+#include "learn/ReviewPlay.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "play/PlayScript.h"
@@ -34,7 +35,7 @@ float Distance2(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 void PlayScript::CheckKeyboard() {
     const InputState& in = engine().input();
-    if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+    if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 void PlayScript::Checkray() {
@@ -73,11 +74,23 @@ void PlayScript::Checkray() {
 }
 
 bool PlayScript::CheckRayed() {
+    RaycastHit hit;
+    if (!CastTap(engine().input().pointer, hit)) return false;
+    if (CubeManager) CubeManager->SendMessage("SeledObject", hit.object->name());
+    return true;
+}
+
+bool PlayScript::CastTap(Vec2 pixel, RaycastHit& hit) const {
+    Camera* cam = PlayerCamera();
+    return cam && Raycast(engine(), cam->ScreenPointToRay(pixel), _fDistance, hit);
+}
+
+bool PlayScript::ScreenPointOf(const Vec3& world, Vec2& pixel) const {
     Camera* cam = PlayerCamera();
     if (!cam) return false;
-    RaycastHit hit;
-    if (!Raycast(engine(), cam->ScreenPointToRay(engine().input().pointer), _fDistance, hit)) return false;
-    if (CubeManager) CubeManager->SendMessage("SeledObject", hit.object->name());
+    const Vec3 screen = cam->WorldToScreenPoint(world);
+    if (screen.z <= 0) return false;
+    pixel = {screen.x, screen.y};
     return true;
 }
 

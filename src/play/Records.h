@@ -1,13 +1,15 @@
 #pragma once
-// The stored records of lessons: the keys, the play-time text and the reading the level list
-// does. The play controller reads and writes its own lesson's record through these keys too,
-// so both sides always agree on the format.
+// The stored records of lessons: the keys, the play-time text, the write after a passed lesson
+// and the reading the level list does. The play controller and the level list both go through
+// these functions, so both sides always agree on the format.
+//
+// A record never gets worse: a write merges with what the store holds when it is committed,
+// so counts and unlock values never fall and best times never rise, whatever was read before.
 #include <string>
 #include <vector>
 
 namespace lexi {
 
-class Engine;
 class Prefs;
 
 constexpr int kRecordCountLessons = 340;  // lessons the level list reads counts for
@@ -26,13 +28,27 @@ std::string FormatPlayTime(float seconds);
 std::string FormatFloat(float value);
 
 // A stored best time as the game trusts it: 0 (no record) unless finite and below 6000 s.
-float ReadRecordTime(Prefs& prefs, int red, int rel);
-// The unlock value of a difficulty, held to 0 ... maxLevel.
-int ReadRecordRunLevelMax(Prefs& prefs, int red, int maxLevel);
+float ReadRecordTime(const Prefs& store, int red, int rel);
 
-// What the level list reads at its start-up (LevelScript's ReadRecord): the unlock value goes
-// to LevelScript's RecordRunLevelMax, the play counts of lessons 0..339 (negative read as 0)
-// into RecordCount.
-void ReadLevelRecord(Engine& engine, int red, std::vector<int>& RecordCount);
+// What one passed lesson did to its record, as the store showed it before the write.
+struct LessonRecordWrite {
+    bool written = false;  // false: the time was too short (or no time), nothing was stored
+    float oldBest = 0;     // the best time before, as read ("Write b" logs it)
+    bool newBest = false;  // the pass beat it, or there was no record
+};
+
+// Stores the record of a passed lesson in one transaction: the unlock value rises to lesson + 1,
+// the best time falls to time, the count rises by one (to 999999 at most); a time below 2 s
+// stores nothing. Logs "Write b KEY OLD" and, for a new best, "Write b ok ".
+LessonRecordWrite WriteLessonRecord(Prefs& store, int list, int lesson, float time);
+
+// What the level list shows of a list: the unlock value and the play counts of lessons 0 to
+// 339, negative values read as 0. The unlock value is not held to the list's lesson count; the
+// level list does that with its own.
+struct ListRecord {
+    int RecordRunLevelMax = 0;
+    std::vector<int> RecordCount;
+};
+ListRecord ReadListRecord(const Prefs& store, int list);
 
 }  // namespace lexi

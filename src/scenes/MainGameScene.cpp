@@ -8,6 +8,7 @@
 #include <string>
 
 #include "learn/Pronunciation.h"
+#include "learn/ReviewPlay.h"
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -32,7 +33,8 @@ constexpr Color kDim{0.06f, 0.08f, 0.14f, 0.55f};
 constexpr Color kField{0.95f, 0.95f, 0.97f, 1};
 constexpr Color kRightWord{0.10f, 0.50f, 0.30f, 1};  // the answer a wrong mark asked for
 
-constexpr float kCameraFieldOfView = 40;  // narrow enough that a three-letter word reads at distance 48
+constexpr float kCameraFieldOfView = 40;
+constexpr float kDialogCaptionUnits = 42;  // every button of the test and the end dialogs  // narrow enough that a three-letter word reads at distance 48
 
 // A caption in both interface languages.
 struct Caption {
@@ -63,17 +65,25 @@ constexpr DialogButton kOverButtons[] = {
 // Exit leads back to the lesson list in the lesson function, so it says so there.
 constexpr Caption kExitToLessons{"Lessons", "課程列表"};
 
-// The three figures of the HUD's second line: caption, value object, column.
+// The three figures of the HUD's second line: caption, value object and their column. The
+// tiles figure reads "70 (6)", so its caption names both numbers in that order. A column edge
+// is a share of the bar's width plus units: on the narrowest bar (an upright phone, 1032
+// units) each column just holds its widest text, and wider bars spread them out.
+struct HudEdge {
+    float share, units;
+};
 struct HudStat {
     const char* caption;
     const char* value;
     Caption label;
+    HudEdge left, right;
 };
 constexpr HudStat kHudStats[] = {
-    {"TilesCaption", "TilesText", {"Tiles (pairs)", "剩餘 (可配對)"}},
-    {"TimeCaption", "TimeText", {"Time", "時間"}},
-    {"BestCaption", "BestText", {"Best", "最佳紀錄"}},
+    {"TilesCaption", "TilesText", {"Tiles left (free pairs)", "剩餘字磚（可消除對數）"}, {0, 40}, {0.115f, 301}},
+    {"TimeCaption", "TimeText", {"Time", "時間"}, {0.131f, 305}, {0.446f, 120}},
+    {"BestCaption", "BestText", {"Best", "最佳紀錄"}, {0.463f, 122}, {1, -237}},
 };
+constexpr float kHudCaptionUnits = 32;  // 11.5 px on the narrowest screen
 
 void SetRect(Widget* w, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
     w->anchorMin = anchorMin;
@@ -157,14 +167,13 @@ void BuildHud(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
     Text* level = AddText(e, bar, "LevelText", "", 46, kInk, -1, true);
     SetRect(level, {0, 0}, {1, 0}, {40, 14}, {-240, 80});
 
-    // Three columns on the left three quarters; the hint button holds the right end.
-    for (int i = 0; i < 3; ++i) {
-        const HudStat& stat = kHudStats[i];
-        float a0 = 0.25f * i, a1 = 0.25f * (i + 1);
-        Text* cap = AddText(e, bar, stat.caption, Pick(stat.label, zh), 28, kInkSoft, -1);
-        SetRect(cap, {a0, 0}, {a1, 0}, {40, 88}, {0, 122});
+    // Three columns left of the hint button, which holds the right end.
+    for (const HudStat& stat : kHudStats) {
+        const Vec2 from{stat.left.share, 0}, to{stat.right.share, 0};
+        Text* cap = AddText(e, bar, stat.caption, Pick(stat.label, zh), kHudCaptionUnits, kInkSoft, -1);
+        SetRect(cap, from, to, {stat.left.units, 86}, {stat.right.units, 124});
         Text* value = AddText(e, bar, stat.value, "", 42, kInk, -1, true);
-        SetRect(value, {a0, 0}, {a1, 0}, {40, 122}, {0, 172});
+        SetRect(value, from, to, {stat.left.units, 124}, {stat.right.units, 174});
     }
 
     GameObject* hintObj = e.CreateObject("PbHint", bar);
@@ -172,7 +181,7 @@ void BuildHud(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
     hint->normalSprite = e.resources().Load<Sprite>("Final/pb_hint");
     hint->pressedSprite = e.resources().Load<Sprite>("Final/pb_hint1");
     hint->Place(1, 0.5f, -120, 0, 190, 150);
-    Text* hintCap = AddText(e, hintObj, "Caption", zh ? "提示" : "Hint", 30, kInk, 0, true);
+    Text* hintCap = AddText(e, hintObj, "Caption", zh ? "提示" : "Hint", kHudCaptionUnits, kInk, 0, true);
     SetRect(hintCap, {0, 0}, {1, 0}, {0, 14}, {0, 56});
     Text* hintCount = AddText(e, hintObj, "Text", "", 56, kInk, 0, true);
     SetRect(hintCount, {0, 0}, {1, 1}, {0, 52}, {0, -12});
@@ -265,10 +274,41 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
         SetRect(right, {0, 0}, {1, 0}, {0, 116}, {-164, 200});
     }
 
-    Button* submit = AddButton(e, panel, "PbSubmit", "done_submit_en", zh ? "送出" : "Submit", 44);
+    Button* submit = AddButton(e, panel, "PbSubmit", "done_submit_en", zh ? "送出" : "Submit", kDialogCaptionUnits);
     submit->Place(0.5f, 0.5f, 0, 420, 380, 104);
     Bind(submit, owner, &PlayScript::OnbuttonCheckFinalExam);
     panel->SetActive(false);  // shown by the controller after the set's last board
+}
+
+// Takes every press over it, so nothing beneath answers; a tap on it calls onTap.
+class TapAnywhere : public Widget {
+public:
+    std::function<void()> onTap;
+    bool Interactive() const override { return true; }
+    void OnPointerUp(Vec2, bool inside) override {
+        if (inside && onTap) onTap();
+    }
+};
+
+// Over the end dialog when Next finds no word left to review; it leaves by itself, or at a tap.
+void BuildReviewDonePanel(Engine& e, GameObject* canvas, bool zh) {
+    GameObject* panel = e.CreateObject("ReviewDonePanel", canvas);
+    auto* dim = panel->AddComponent<Image>();
+    dim->color = kDim;
+    dim->Stretch();
+    panel->AddComponent<ReviewDone>();
+    auto* tap = panel->AddComponent<TapAnywhere>();
+    tap->Stretch();
+    tap->onTap = [ref = ObjRef(panel)] {
+        if (auto* d = ref ? ref->GetComponent<ReviewDone>() : nullptr) d->Leave();
+    };
+    Image* card = AddImage(e, panel, "Card", kCard, 48);
+    card->Place(0.5f, 0.5f, 0, 0, 820, 340);
+    AddText(e, panel, "Title", zh ? "全部複習完了！" : "All reviewed!", 72, kInk, 0, true)
+        ->Place(0.5f, 0.5f, 0, -50, 760, 100);
+    AddText(e, panel, "Subtitle", zh ? "今天沒有要複習的單字了" : "No more words are due today", 38, kInkSoft, 0)
+        ->Place(0.5f, 0.5f, 0, 60, 760, 60);
+    panel->SetActive(false);
 }
 
 template <size_t N>
@@ -284,7 +324,8 @@ void BuildDialog(Engine& e, GameObject* canvas, const std::string& name, ObjRef 
     AddText(e, panel, "Subtitle", Pick(subtitle, zh), 38, kInkSoft, 0)->Place(0.5f, 0.5f, 0, -70, 820, 60);
     for (const DialogButton& d : buttons) {
         bool exit = d.handler == &PlayScript::OnButtonExit;
-        Button* b = AddButton(e, panel, d.name, d.sprite, Pick(exit && lessons ? kExitToLessons : d.caption, zh), 42);
+        Button* b = AddButton(e, panel, d.name, d.sprite, Pick(exit && lessons ? kExitToLessons : d.caption, zh),
+                              kDialogCaptionUnits);
         b->Place(0.5f, 0.5f, d.x, 140, 250, 116);
         Bind(b, owner, d.handler);
     }
@@ -306,7 +347,7 @@ void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
     BuildCamera(e, play);
 
     bool zh = Shared(e).StartScript.LangZhFlag;
-    bool lessons = Shared(e).MenuScript.SelFun != 1;
+    bool lessons = SceneToLeaveTo(e, Shared(e).MenuScript.SelFun) == "Level";
     ObjRef owner = play ? play->gameObject() : nullptr;
     GameObject* group = e.CreateObject("UiGroup");
     GameObject* canvasObj = e.CreateObject("Canvas", group);
@@ -322,6 +363,7 @@ void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
     BuildDialog(e, canvasObj, "OverPanel", owner, zh, lessons, {"Not quite", "再接再厲"},
                 {"Play the set again to pass it", "再玩一次就能過關"}, kOverButtons);
     BuildPauseDialog(e, canvasObj, owner, zh, lessons);
+    BuildReviewDonePanel(e, canvasObj, zh);
     // Made last, so each step it sees what the controller and the board did in it.
     if (play) play->gameObject()->AddComponent<Pronunciation>()->controller = owner;
 }

@@ -52,7 +52,7 @@ constexpr float kFunX[] = {-235, 235};
 // The lesson grid: three to a row, so the list scrolls by groups of three lessons.
 constexpr int kLessonColumns = 3;
 constexpr float kLessonW = 290, kLessonH = 170, kLessonPitchX = 305, kLessonPitchY = 190, kListPad = 20;
-constexpr float kStarSize = 40, kStarPitch = 44;
+constexpr float kStarSize = 40, kStarPitch = 44, kLockSize = 64;
 
 // ---- Building blocks.
 
@@ -222,7 +222,8 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
 
     // Main page: the logo, the name and the start button.
     GameObject* mainPage = Area(e, "MainMenu", root);
-    PlaceAll(Picture(e, "Logo", mainPage, "Menu/Logo"), 0.5f, 0.5f, 0, -250, 384, 264);
+    // The picture keeps room round its tiles for their shadows, so it is shown a little larger.
+    PlaceAll(Picture(e, "Logo", mainPage, "Menu/Logo"), 0.5f, 0.5f, 0, -250, 440, 302);
     Text* title = Label(e, "Title", mainPage, "LexiTiles", 140, kInk, true);
     title->Place(0.5f, 0.5f, 0, -20, 1000, 170);
     Text* tagline = Label(e, "Tagline", mainPage, zh ? "配對字磚，輕鬆記單字" : "Match the tiles, learn the words", 48,
@@ -231,6 +232,7 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
     GameObject* start = MakeButton(e, "PbStart", mainPage, "Menu/ButtonPrimary", zh ? "開始" : "Start", 64, kOnColour,
                                    Call(script, &MenuScript::OnButtonMainStart));
     PlaceAll(start, 0.5f, 0.5f, 0, 240, 520, 140);
+    BuildMenuLearnEntry(e, root, mainPage, zh);
 
     // Selection page: theme, difficulty, function, play and help, on one panel.
     GameObject* sel = e.CreateObject("SelMenu", root);
@@ -289,6 +291,9 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
              0.5f, 0, 0, 826, 520, 120);
     PlaceAll(MakeButton(e, "PbHelp", sel, "Menu/ButtonRound", "?", 64, kOnColour, Call(script, &MenuScript::OnButtonHelp)),
              0.5f, 0, 380, 826, 104, 104);
+    // Back to the title page, in the panel's top-left corner.
+    PlaceAll(MakeButton(e, "PbBack", sel, "Menu/pb_back", "", 40, kOnColour, Call(script, &MenuScript::OnButtonBack)),
+             0, 0, 90, 80, 100, 100);
     // Speech settings, on the other side of Play from the help.
     PlaceAll(MakeButton(e, "PbSpeech", sel, "Menu/ButtonRound", zh ? "發音" : "Voice", zh ? 40 : 32, kOnColour,
                         Call(root, &SpeechMenu::OnOpen)),
@@ -304,14 +309,17 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
     Text* body = Label(e, "HelpText", panel,
                        zh ? "每個英文單字都由字磚排成大大的字母。\n"
                             "點一下字母翻開它的圖案，再點兩塊圖案相同、沒有被擋住的字磚，就能把它們消除。\n"
+                            "拖曳可以轉動盤面，看到後面的字磚；用兩指縮放或滑鼠滾輪拉近拉遠。點兩下空白處，視角就會回到原位。\n"
                             "清空盤面就完成一個單字；三個單字之後，把它們填進例句裡。"
                           : "Every word is spelled in big letters made of tiles.\n"
                             "Tap a letter to show its pictures, then tap two free tiles with the same picture "
                             "to take them away.\n"
+                            "Drag to turn the board and reach the tiles behind; pinch or use the wheel to zoom. "
+                            "Double-tap empty space to bring the view back.\n"
                             "Clear the board to finish the word; after three words, type each one into its "
                             "sentence.",
                        40, kInk);
-    body->Place(0.5f, 0, 0, 370, 800, 440);
+    body->Place(0.5f, 0, 0, 380, 820, 500);
     body->align = -1;
     Label(e, "HelpHint", panel, zh ? "點一下任何地方關閉" : "Tap anywhere to close", 38, kInkSoft)
         ->Place(0.5f, 1, 0, -70, 800, 60);
@@ -351,7 +359,7 @@ void BuildLevelScene(Engine& engine) {
     auto* listBox = list->AddComponent<Widget>();
     listBox->anchorMin = {0.5f, 0};
     listBox->anchorMax = {0.5f, 1};
-    listBox->offsetMin = {-500, 280};
+    listBox->offsetMin = {-500, 400};  // under the header and the Review bar
     listBox->offsetMax = {500, -20};
     Plate(e, "ListBack", list, kListBack, 36);
     GameObject* viewport = e.CreateObject("ListViewPort", list);
@@ -374,6 +382,10 @@ void BuildLevelScene(Engine& engine) {
             GameObject* star = Picture(e, "Star" + std::to_string(k), b, "Menu/Star");
             PlaceAll(star, 0.5f, 0, (k - 2) * kStarPitch, 126, kStarSize, kStarSize);
         }
+        // Where a locked lesson would show its stars; the list shows it on the locked ones.
+        GameObject* lock = Picture(e, "Lock", b, "Menu/Lock");
+        PlaceAll(lock, 0.5f, 0, 0, 122, kLockSize, kLockSize);
+        lock->SetActive(false);
     }
 
     GameObject* barObj = e.CreateObject("Scrollbar", list);
@@ -393,7 +405,7 @@ void BuildLevelScene(Engine& engine) {
     auto* top = shieldTop->AddComponent<InputShield>();
     top->anchorMin = {0, 0};
     top->anchorMax = {1, 0};
-    top->offsetMax = {0, 300};
+    top->offsetMax = {0, 410};
     GameObject* shieldBottom = e.CreateObject("ShieldBottom", canvas);
     auto* bottom = shieldBottom->AddComponent<InputShield>();
     bottom->anchorMin = {0, 1};
@@ -412,6 +424,7 @@ void BuildLevelScene(Engine& engine) {
              1, 0.5f, -130, 0, 220, 100);
     Label(e, "DiffText", menus, "", 54, kOnColour, true)->Place(0.5f, 0.5f, 0, -18, 500, 68);
     Label(e, "FunText", menus, "", 34, kOnColour)->Place(0.5f, 0.5f, 0, 30, 500, 44);
+    BuildLevelLearnEntry(e, canvas, zh);
 
     auto* fit = content->AddComponent<LessonListFit>();
     fit->view = viewport;

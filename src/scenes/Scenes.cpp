@@ -1,7 +1,5 @@
 #include "scenes/Scenes.h"
 
-#include <mutex>
-
 #include "scenes/Game.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/StartScene.h"
@@ -16,13 +14,7 @@ void RegisterGameScenes(Game& game) {
     e.RegisterScene("MainGame", BuildMainGameScene);
     e.RegisterScene("MenuSub", BuildMenuSubScene);
     e.RegisterScene("LegacyHud", BuildLegacyHudScene);
-
-    // The driver's state sections are process-wide; add them once.
-    static std::once_flag sections;
-    std::call_once(sections, [] {
-        RegisterBoardStateSection();
-        RegisterPlayStateSection();
-    });
+    e.RegisterScene("Progress", BuildProgressScene);
 }
 
 }  // namespace lexi

@@ -11,15 +11,17 @@ namespace lexi {
 
 namespace {
 
-// The pictures the menu and the level list open with. They are painted on first use; the
-// splash paints one a frame, so the menu's first frame does not pay for all of them at once.
+// The pictures the menu and the level list open with, and those of the house ads the menu's
+// banner opens with. They are painted on first use; the splash paints one a frame, so the
+// menu's first frame does not pay for all of them at once.
 constexpr const char* kMenuPictures[] = {
     "Menu/Logo",          "Menu/pb_style_mahjong", "Menu/pb_style_fruit",   "Menu/pb_style_gm",
     "Menu/pb_style_plant", "Menu/PbEasy",          "Menu/PbMedium",         "Menu/PbExam",
     "Menu/PbLife",        "Menu/PbLeson",          "Menu/PbRandom",         "Menu/SelLightStyle",
     "Menu/SelLightDiff",  "Menu/SelLightFun",      "Menu/ButtonPrimary",    "Menu/ButtonSecondary",
     "Menu/ButtonRound",   "Menu/Panel",            "Menu/Header",           "Menu/LessonButton",
-    "Menu/Star",
+    "Menu/Star",          "Menu/Lock",             "Ads/Review",            "Ads/Browser",
+    "Ads/Theme",
 };
 
 // Fills the splash's progress bar over the start scene's pause while the pictures are made.
@@ -77,7 +79,7 @@ void BuildStartScene(Engine& engine, const std::string& systemLanguageName) {
 
     GameObject* logo = engine.CreateObject("Logo", splash);
     auto* pic = logo->AddComponent<Image>();
-    pic->Place(0.5f, 0.5f, 0, -190, 384, 264);
+    pic->Place(0.5f, 0.5f, 0, -190, 440, 302);  // as the menu shows it
     pic->color = {1, 1, 1, 0};  // shown once painted
 
     GameObject* title = engine.CreateObject("Title", splash);

@@ -25,10 +25,11 @@ std::vector<std::string> SplitQuotes(const std::string& piece) {
     return parts;
 }
 
-// Lessons and draws may only address records that were loaded.
-int ClampRecord(int r, int count, const char* what) {
-    if (r >= 0 && r < count) return r;
-    int wrapped = ((r % count) + count) % count;
+// Lessons and draws may only address records that were loaded. Wide, so 3 n + 2 of any
+// lesson index n is computed without overflow.
+int ClampRecord(long long r, int count, const char* what) {
+    if (r >= 0 && r < count) return static_cast<int>(r);
+    int wrapped = static_cast<int>(((r % count) + count) % count);
     LogLine(std::string("Word list has ") + std::to_string(count) + " records; " + what + " record " +
             std::to_string(r) + " is read as record " + std::to_string(wrapped));
     return wrapped;
@@ -145,7 +146,7 @@ bool AddNewExam(Engine& engine) {
         } while ((b == a || b == c) && ++draws < kDrawLimit);
     } else {
         int sel = (m.SelDiff >= 0 && m.SelDiff < 5) ? m.SelDiff : 0;
-        int n = m.SelLevel[sel];
+        long long n = m.SelLevel[sel];
         a = ClampRecord(3 * n, count, "the lesson's");
         c = ClampRecord(3 * n + 1, count, "the lesson's");
         b = ClampRecord(3 * n + 2, count, "the lesson's");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -15,14 +16,14 @@
 #include <set>
 #include <string>
 
-#include "app/Fonts.h"
+#include "render/Fonts.h"
 #include "app/InputMap.h"
-#include "app/Meshes.h"
-#include "app/SceneWatch.h"
+#include "render/Meshes.h"
+#include "render/SceneWatch.h"
 #include "app/Script.h"
-#include "app/SoftRaster.h"
+#include "render/SoftRaster.h"
 #include "app/TimedEvents.h"
-#include "app/ViewCover.h"
+#include "render/ViewCover.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
@@ -318,20 +319,32 @@ TEST(ScriptSourceTest, APipesLinesWakeTheHostOnceUntilTheyAreRead) {
 
 TEST(MeshesTest, RoundedBoxFacesOutwardWithThePictureOnTop) {
     const float hx = 0.47f, hy = 0.44f, hz = 0.47f;
-    for (int steps : {0, 2}) {
+    for (int steps : {0, 1, 2}) {
         SCOPED_TRACE(steps);
         MeshData m = RoundedBox(hx, hy, hz, 0.12f, steps);
         ASSERT_FALSE(m.indices.empty());
         if (steps == 0) {
             EXPECT_EQ(m.indices.size(), 44u * 3);
-            // Closed: every edge is shared by exactly two triangles, in opposite directions.
-            std::map<std::pair<int, int>, int> edges;
+            // Closed: every edge is shared by exactly two triangles, in opposite directions
+            // (by position: the picture's corners are doubled where the bends begin).
+            auto key = [&m](uint16_t i) {
+                const float* p = m.vertices[i].pos;
+                return std::array<long, 3>{std::lround(p[0] * 1e4f), std::lround(p[1] * 1e4f), std::lround(p[2] * 1e4f)};
+            };
+            std::map<std::pair<std::array<long, 3>, std::array<long, 3>>, int> edges;
             for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
-                for (int k = 0; k < 3; ++k) ++edges[{m.indices[i + k], m.indices[i + (k + 1) % 3]}];
+                for (int k = 0; k < 3; ++k) ++edges[{key(m.indices[i + k]), key(m.indices[i + (k + 1) % 3])}];
             for (const auto& [e, n] : edges) {
                 EXPECT_EQ(n, 1);
                 EXPECT_EQ(edges.count({e.second, e.first}), 1u);
             }
+        }
+        // The picture ends where the flat side ends: a triangle that carried it onto a bend
+        // would smear its edge over the tile's side.
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            int onPicture = 0;
+            for (int k = 0; k < 3; ++k) onPicture += m.vertices[m.indices[i + k]].face > 0.5f ? 1 : 0;
+            EXPECT_TRUE(onPicture == 0 || onPicture == 3) << "triangle " << i / 3 << " has " << onPicture << " picture corners";
         }
         int pictureVertices = 0;
         for (const MeshVertex& v : m.vertices) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Kills the headless game (SIGKILL) over and over, right after it reports a lesson's record as
 # written and at random moments around that write, always on the same data folder. Before and
-# after every restart the settings database must pass SQLite's integrity check, and every record
-# the game reported (the "Write b ok " log line, or a "prefs" answer) must still be stored.
+# after every restart the settings database must pass SQLite's integrity check, every record the
+# game reported (the "Write b ok " log line, or a "prefs" answer) must still be stored, and every
+# stored record must be whole: time, count and unlock value together.
 #   LEXI_CRASH_ROUNDS (default 30) rounds, LEXI_CRASH_SEED (default 1) for the random delays.
 set -euo pipefail
 : "${LEXI_BINARY:?}"
@@ -130,7 +131,21 @@ def stored_records(where):
     return out
 
 
+def check_whole(stored, where):
+    """A lesson's record is written in one transaction: its time, its count and the unlock value
+    past it are all there, or none of them."""
+    for key in stored:
+        for have, need in (("RecordTime", "RecordCount"), ("RecordCount", "RecordTime")):
+            if key.startswith(have):
+                d, n = key[len(have):].split("_")
+                if need + key[len(have):] not in stored:
+                    fail(f"{where}: {key} is stored without {need}{d}_{n}: a partial record")
+                if stored.get(f"RecordRunLevelMax{d}", 0) < int(n) + 1:
+                    fail(f"{where}: {key} is stored but RecordRunLevelMax{d} does not open lesson {int(n) + 1}")
+
+
 def check_kept(stored, where):
+    check_whole(stored, where)
     for key, want in reported.items():
         if key not in stored:
             fail(f"{where}: {key} was reported written ({want}) and is gone")
@@ -237,5 +252,5 @@ game.proc.wait(timeout=10)
 times = sum(1 for k in reported if k.startswith("RecordTime"))
 print(f"crash_safety: {rounds} rounds ({kills_after_report} killed right after the record was reported, "
       f"{kills_random} at a random moment, {reported_late} of them after a report), {times} lesson records "
-      f"reported and all kept, integrity ok, {time.time() - start:.1f} s")
+      f"reported and all kept, no partial record, integrity ok, {time.time() - start:.1f} s")
 PY
