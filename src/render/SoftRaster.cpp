@@ -9,28 +9,20 @@ namespace lexi {
 
 namespace {
 
-// GL_LINEAR on a clamped one-channel image of w x h texels, 0..1.
-float Bilinear(const uint8_t* pixels, int w, int h, float u, float v) {
-    float x = u * w - 0.5f, y = v * h - 0.5f;
+// GL_LINEAR on a clamped one-channel texture, 0..1.
+float Sample(const CoverageImage& t, float u, float v) {
+    if (!t.pixels || t.width <= 0 || t.height <= 0) return 1.0f;
+    float x = u * t.width - 0.5f, y = v * t.height - 0.5f;
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = x - x0, fy = y - y0;
-    auto at = [&](int i, int j) {
-        i = std::clamp(i, 0, w - 1);
-        j = std::clamp(j, 0, h - 1);
-        return pixels[static_cast<size_t>(j) * w + i] / 255.0f;
+    auto at = [&t](int i, int j) {
+        i = std::clamp(i, 0, t.width - 1);
+        j = std::clamp(j, 0, t.height - 1);
+        return t.pixels[static_cast<size_t>(j) * t.width + i] / 255.0f;
     };
     float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
     float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
     return top + (bottom - top) * fy;
-}
-
-// The texture at (u, v) at a level of detail (0: unshrunk, 1: shrunk to half).
-float Sample(const CoverageImage& t, float u, float v, float detail = 0) {
-    if (!t.pixels || t.width <= 0 || t.height <= 0) return 1.0f;
-    const float full = Bilinear(t.pixels, t.width, t.height, u, v);
-    if (!t.halfLevel || detail <= 0) return full;
-    const int hw = t.width > 1 ? t.width / 2 : 1, hh = t.height > 1 ? t.height / 2 : 1;
-    return full + (Bilinear(t.halfLevel, hw, hh, u, v) - full) * std::min(detail, 1.0f);
 }
 
 float Edge(float ax, float ay, float bx, float by, float px, float py) {
@@ -48,8 +40,7 @@ void SoftFrame::Blend(uint32_t& dst, float r, float g, float b, float a) const {
     a = std::min(a, 1.0f);
     auto ch = [&](int shift, float src) {
         float d = static_cast<float>((dst >> shift) & 0xFF) / 255.0f;
-        // Rounded to nearest (the value is never negative): a call to lround costs more than the blend.
-        return static_cast<uint32_t>(std::clamp(src * a + d * (1.0f - a), 0.0f, 1.0f) * 255.0f + 0.5f) << shift;
+        return static_cast<uint32_t>(std::lround(std::clamp(src * a + d * (1.0f - a), 0.0f, 1.0f) * 255.0f)) << shift;
     };
     dst = ch(16, r) | ch(8, g) | ch(0, b);
 }
@@ -90,22 +81,6 @@ void SoftFrame::Draw(const ImDrawData& data, const CoverageImage& atlas, void* a
     }
 }
 
-float SoftFrame::DetailLevel(const Vertex& a, const Vertex& b, const Vertex& c, const CoverageImage& atlas) {
-    // Texels per pixel along x and along y (the triangle's texture gradients), the larger of
-    // the two lengths, as a power of two.
-    const float area = Edge(a.x, a.y, b.x, b.y, c.x, c.y);
-    if (std::fabs(area) < 1e-12f) return 0;
-    auto gradient = [&](float pa, float pb, float pc, float& dx, float& dy) {
-        dx = ((pb - pa) * (c.y - a.y) - (pc - pa) * (b.y - a.y)) / area;
-        dy = ((pc - pa) * (b.x - a.x) - (pb - pa) * (c.x - a.x)) / area;
-    };
-    float dudx, dudy, dvdx, dvdy;
-    gradient(a.u * atlas.width, b.u * atlas.width, c.u * atlas.width, dudx, dudy);
-    gradient(a.v * atlas.height, b.v * atlas.height, c.v * atlas.height, dvdx, dvdy);
-    const float rho = std::max(std::sqrt(dudx * dudx + dvdx * dvdx), std::sqrt(dudy * dudy + dvdy * dvdy));
-    return rho > 1 ? std::log2(rho) : 0;
-}
-
 void SoftFrame::Triangle(const Vertex& a, const Vertex& b0, const Vertex& c0, const CoverageImage& atlas,
                          int clip[4]) {
     float area = Edge(a.x, a.y, b0.x, b0.y, c0.x, c0.y);
@@ -122,12 +97,7 @@ void SoftFrame::Triangle(const Vertex& a, const Vertex& b0, const Vertex& c0, co
     // Plain shapes (every vertex the same colour on the atlas's white texel) are one colour.
     bool flat = a.u == b.u && a.u == c.u && a.v == b.v && a.v == c.v;
     for (int k = 0; k < 4 && flat; ++k) flat = a.c[k] == b.c[k] && a.c[k] == c.c[k];
-    const float detail = atlas.halfLevel ? DetailLevel(a, b, c, atlas) : 0;
-    if (detail > 1) {
-        ++skippedCommands;  // would need a smaller level than the image has here
-        return;
-    }
-    float flatAlpha = flat ? a.c[3] * Sample(atlas, a.u, a.v, detail) : 0;
+    float flatAlpha = flat ? a.c[3] * Sample(atlas, a.u, a.v) : 0;
     if (flat && flatAlpha <= 0) return;
     auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     const uint32_t solid = byte(a.c[0]) << 16 | byte(a.c[1]) << 8 | byte(a.c[2]);
@@ -170,26 +140,16 @@ void SoftFrame::Triangle(const Vertex& a, const Vertex& b0, const Vertex& c0, co
             std::fill(row + l, row + r + 1, solid);
             continue;
         }
-        if (flat) {
-            // One colour over the span: the source's share of each channel is worked out once.
-            const float k = 1.0f - std::min(flatAlpha, 1.0f);
-            const float sr = std::clamp(a.c[0], 0.0f, 1.0f) * (1.0f - k) * 255.0f + 0.5f;
-            const float sg = std::clamp(a.c[1], 0.0f, 1.0f) * (1.0f - k) * 255.0f + 0.5f;
-            const float sb = std::clamp(a.c[2], 0.0f, 1.0f) * (1.0f - k) * 255.0f + 0.5f;
-            for (int x = l; x <= r; ++x) {
-                const uint32_t d = row[x];
-                row[x] = static_cast<uint32_t>(sr + static_cast<float>(d >> 16 & 0xFF) * k) << 16 |
-                         static_cast<uint32_t>(sg + static_cast<float>(d >> 8 & 0xFF) * k) << 8 |
-                         static_cast<uint32_t>(sb + static_cast<float>(d & 0xFF) * k);
-            }
-            continue;
-        }
         for (int x = l; x <= r; ++x) {
+            if (flat) {
+                Blend(row[x], a.c[0], a.c[1], a.c[2], flatAlpha);
+                continue;
+            }
             inside(x + 0.5f, py, ea, eb, ec);
             float la = ea / area, lb = eb / area, lc = ec / area;
             float col[4];
             for (int k = 0; k < 4; ++k) col[k] = a.c[k] * la + b.c[k] * lb + c.c[k] * lc;
-            float cover = Sample(atlas, a.u * la + b.u * lb + c.u * lc, a.v * la + b.v * lb + c.v * lc, detail);
+            float cover = Sample(atlas, a.u * la + b.u * lb + c.u * lc, a.v * la + b.v * lb + c.v * lc);
             Blend(row[x], col[0], col[1], col[2], col[3] * cover);
         }
     }

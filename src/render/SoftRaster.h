@@ -1,9 +1,8 @@
 #pragma once
 // Draws ImGui's draw lists on the CPU into 0xRRGGBB pixels (rows from the top), the way the GL
 // path draws them: vertex colour times the atlas coverage, blended over what is there. It makes
-// the window's first frame, shown before the GL driver has started, and the clock's ticks on a
-// still screen; it knows only the font atlas: commands on any other texture are left out and
-// counted.
+// the window's first frame, shown before the GL driver has started, so it knows only the font
+// atlas: commands on any other texture are left out and counted.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,10 +14,6 @@ namespace lexi {
 struct CoverageImage {
     const uint8_t* pixels = nullptr;  // one byte a texel
     int width = 0, height = 0;
-    // With its next mip level (half the size, each texel the rounded mean of four, as it was
-    // uploaded) the image is sampled as GL samples a mipmapped texture: a triangle that shrinks
-    // it blends the two levels. Shrunk to less than half, the triangle is left out and counted.
-    const uint8_t* halfLevel = nullptr;
 };
 
 class SoftFrame {
@@ -50,8 +45,6 @@ private:
         float c[4];  // 0..1
     };
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const CoverageImage& atlas, int clip[4]);
-    // How far the texture is shrunk on the triangle, as GL's level of detail (0: texel for pixel).
-    static float DetailLevel(const Vertex& a, const Vertex& b, const Vertex& c, const CoverageImage& atlas);
     void Blend(uint32_t& dst, float r, float g, float b, float a) const;
 
     int w, h;
