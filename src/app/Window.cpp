@@ -13,6 +13,7 @@
 #include "render/Gl.h"
 #include "app/Screenshot.h"
 #include "app/WindowPixels.h"
+#include "art/Faces.h"
 #include "art/Fonts.h"
 #include "art/Pictures.h"
 #include "platform/AdClient.h"
@@ -43,8 +44,6 @@ constexpr int kMaxCatchUp = 12;
 constexpr int kQuietSteps = 30;
 constexpr double kLongestSleep = 1.0;
 constexpr Color kSplashBackground{0.98f, 0.95f, 0.88f, 1};
-constexpr const char* kWordLists[] = {"LevelTab/GameLevelCEDef", "LevelTab/GameLevelCMDef", "LevelTab/GameLevelCHDef",
-                                      "LevelTab/GameLevelCLDef"};
 
 long long EpochMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -250,11 +249,9 @@ int WindowHost::Run() {
              game->engine().SetAudio(audio.get());
              if (auto* speech = game->engine().Service<Speech>()) speech->SetOutput(audio.get());
          }},
-        {"glyphs", [this] {
-             ui->SeedBase();
-             for (const char* path : kWordLists)
-                 if (auto text = game->engine().resources().LoadText(path)) ui->SeedGlyphs(text->text);
-         }},
+        // The word lists' 2,400 characters are not baked ahead (4 MB of atlas for the few a
+        // set shows): each scene's texts are, as it first shows (UiRenderer).
+        {"glyphs", [this] { ui->SeedBase(); }},
         {"fonts", [this] { ui->BakeIfNeeded(); }},
         {"icon", [this] {
              // For task bars and window lists: the installed icon's own drawing.
@@ -334,6 +331,7 @@ int WindowHost::Run() {
         audio->PauseWhenSilent();
         // A new scene's pictures give their pixels back as they are uploaded; a second later
         // the pictures the last scene showed and this one does not let their textures go, the
+        // pictures and faces painted ahead that no texture took hand their pixels back, the
         // art's fonts close, and the freed pages go back to the system.
         if (engine.SceneLoads() != trimmedLoads) {
             trimmedLoads = engine.SceneLoads();
@@ -343,6 +341,8 @@ int WindowHost::Run() {
         if (trimAt > 0 && Now() >= trimAt) {
             textures->DropUnseen();
             art::ReleaseFonts();
+            ReleaseUndrawnPictures();
+            ReleaseUndrawnFaces();
             malloc_trim(0);
             trimAt = 0;
         }

@@ -572,8 +572,17 @@ Bitmap DrawPictureBitmap(const std::string& path) {
     return {};
 }
 
-std::shared_ptr<const Bitmap> PictureBitmap(const std::string& path) {
+namespace {
+
+std::map<std::string, std::shared_ptr<const Bitmap>>& PaintedAhead() {
     static std::map<std::string, std::shared_ptr<const Bitmap>> made;
+    return made;
+}
+
+}  // namespace
+
+std::shared_ptr<const Bitmap> PictureBitmap(const std::string& path) {
+    auto& made = PaintedAhead();
     auto it = made.find(path);
     // A picture whose pixels went to a texture is painted again for whoever needs its pixels.
     if (it != made.end() && !it->second->PixelsReleased()) return it->second;
@@ -581,7 +590,14 @@ std::shared_ptr<const Bitmap> PictureBitmap(const std::string& path) {
     if (path == "Menu/Splash") return made[path] = PictureBitmap("Menu/Logo");
     Bitmap b = DrawPictureBitmap(path);
     if (b.width == 0) return nullptr;
+    // Should its pixels be handed back before it is drawn, the texture cache paints it then.
+    b.painter = [path] { return DrawPictureBitmap(path).rgba; };
     return made[path] = std::make_shared<const Bitmap>(std::move(b));
+}
+
+void ReleaseUndrawnPictures() {
+    for (auto& [path, b] : PaintedAhead())
+        if (b && b->painter) std::vector<uint8_t>().swap(b->rgba);
 }
 
 std::shared_ptr<const Bitmap> PictureOnDemand(const std::string& path) {

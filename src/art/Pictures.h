@@ -14,6 +14,9 @@ namespace lexi {
 // The picture at a sprite path ("Main/mainmenu2", "Final/done_next_zh1", "Menu/Star", ...),
 // drawn on first use and shared; null for a path that is none of them.
 std::shared_ptr<const Bitmap> PictureBitmap(const std::string& path);
+// Hands back the pixels of the pictures painted ahead that no texture has taken yet (those of
+// a scene that was left before showing them); whoever draws one later paints it again.
+void ReleaseUndrawnPictures();
 // The same picture painted on demand: its size and a painter, no pixels until someone paints
 // it (the texture cache, when it is first drawn). Shared; null for an unknown path.
 std::shared_ptr<const Bitmap> PictureOnDemand(const std::string& path);

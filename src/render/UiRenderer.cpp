@@ -113,6 +113,23 @@ void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, 
     gather.clip = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     std::vector<GameObject*> roots = engine.Roots();
     for (GameObject* r : roots) Visit(r, gather);
+    // A scene's texts that show later (a line after a delay, a dialog) are baked with its
+    // first frame, not while it plays.
+    if (engine.SceneLoads() != gatheredLoads) {
+        gatheredLoads = engine.SceneLoads();
+        for (const auto& o : engine.objects())
+            for (const auto& c : o->components()) {
+                const ComponentKinds::Kind k = kinds.Of(c.get());
+                if (k == ComponentKinds::Kind::Text) {
+                    auto* t = static_cast<const Text*>(c.get());
+                    WantText(t->text, t->fontSize, t->bold);
+                } else if (k == ComponentKinds::Kind::Field) {
+                    auto* f = static_cast<const InputField*>(c.get());
+                    WantText(f->text, f->fontSize, false);
+                    WantText(f->placeholder, f->fontSize, false);
+                }
+            }
+    }
     AdClient* adClient = engine.Service<AdClient>();
     AdOverlay ads = adClient ? adClient->Overlay() : AdOverlay{};
     DrawAds(ads, true);

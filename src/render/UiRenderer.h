@@ -118,6 +118,7 @@ private:
     bool cpuPass = false;
     int cpuMissing = 0;
     DrawnText smallest;
+    long long gatheredLoads = -1;  // the scene whose every text was gathered
     Resources* resources = nullptr;  // the frame's engine's: the house ads' pictures
 };
 
