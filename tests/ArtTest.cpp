@@ -287,7 +287,10 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     auto face = res.Load<Material>("CellMaterials/Fruit/frb_pepino");
     ASSERT_TRUE(face);
     EXPECT_EQ(face->path, "CellMaterials/Fruit/frb_pepino");
-    EXPECT_EQ(face->image, FaceBitmap(1, 27));
+    // Painted when first drawn: the same pixels as the face itself.
+    ASSERT_TRUE(face->image && face->image->painter);
+    EXPECT_EQ(face->image, FaceOnDemand(1, 27));
+    EXPECT_EQ(face->image->painter(), FaceBitmap(1, 27)->rgba);
     EXPECT_EQ(face->color[0], 1.0f) << "the renderer multiplies colour by picture";
     EXPECT_EQ(res.Load<Material>("CellMaterials/Fruit/frb_pepino"), face) << "one shared material per path";
 

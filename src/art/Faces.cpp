@@ -47,6 +47,20 @@ std::shared_ptr<const Bitmap> FaceBitmap(int theme, int faceIndex) {
     return slot;
 }
 
+std::shared_ptr<const Bitmap> FaceOnDemand(int theme, int faceIndex) {
+    if (faceIndex < 0 || faceIndex >= kFaceTypeCount) return nullptr;
+    const int number = ThemeOf(theme).number;
+    static std::map<std::pair<int, int>, std::shared_ptr<const Bitmap>> made;
+    auto& slot = made[{number, faceIndex}];
+    if (!slot) {
+        auto b = std::make_shared<Bitmap>();
+        b->width = b->height = FacePictureSize();
+        b->painter = [number, faceIndex] { return DrawFaceBitmap(number, faceIndex).rgba; };
+        slot = std::move(b);
+    }
+    return slot;
+}
+
 void ReleaseUndrawnFaces() {
     for (auto& [key, b] : MadeFaces())
         if (b && b->painter) std::vector<uint8_t>().swap(b->rgba);

@@ -12,6 +12,9 @@ int FacePictureSize();
 // The face picture of a theme number (unlisted numbers are Mahjong) and face index 0..33,
 // drawn on first use and shared by every material that shows it; null for other indices.
 std::shared_ptr<const Bitmap> FaceBitmap(int theme, int faceIndex);
+// The same face painted on demand: its size and a painter, no pixels until the texture cache
+// paints it as it is first drawn (a board shows a few of a theme's 34). Shared.
+std::shared_ptr<const Bitmap> FaceOnDemand(int theme, int faceIndex);
 // Hands back the pixels of the faces no texture has taken yet (a theme's faces are made
 // together, a board shows some); whoever draws one later paints it again.
 void ReleaseUndrawnFaces();

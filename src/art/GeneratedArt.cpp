@@ -44,7 +44,7 @@ std::shared_ptr<Material> CellMaterial(const std::string& path) {
         if (path.compare(0, t.folder.size(), t.folder) != 0) continue;
         const std::string_view name = std::string_view(path).substr(t.folder.size());
         for (int l = 0; l < kFaceTypeCount; ++l)
-            if (t.mats[static_cast<size_t>(l)] == name) return ImageMaterial(path, FaceBitmap(t.number, l));
+            if (t.mats[static_cast<size_t>(l)] == name) return ImageMaterial(path, FaceOnDemand(t.number, l));
     }
     return nullptr;
 }

@@ -642,18 +642,24 @@ Bitmap Canvas::ToBitmap() const {
     return b;
 }
 
+void PaintBands(int w, int h, int bandRows, const std::function<void(Canvas&)>& paint,
+                const std::function<void(int y, const Bitmap& band)>& take) {
+    bandRows = std::max(1, bandRows);
+    for (int y = 0; y < h; y += bandRows) {
+        Canvas band(w, h, {0, 0, 0, 0}, y, std::min(h, y + bandRows));
+        paint(band);
+        take(y, band.ToBitmap());
+    }
+}
+
 Bitmap PaintInBands(int w, int h, int bandRows, const std::function<void(Canvas&)>& paint) {
     Bitmap out;
     out.width = w;
     out.height = h;
     out.rgba.resize(static_cast<size_t>(w) * h * 4);
-    bandRows = std::max(1, bandRows);
-    for (int y = 0; y < h; y += bandRows) {
-        Canvas band(w, h, {0, 0, 0, 0}, y, std::min(h, y + bandRows));
-        paint(band);
-        Bitmap part = band.ToBitmap();
+    PaintBands(w, h, bandRows, paint, [&](int y, const Bitmap& part) {
         std::copy(part.rgba.begin(), part.rgba.end(), out.rgba.begin() + static_cast<ptrdiff_t>(y) * w * 4);
-    }
+    });
     return out;
 }
 

@@ -166,6 +166,9 @@ private:
 // Paints a picture in horizontal bands of at most bandRows rows, each on a canvas of its own,
 // into one bitmap the same as painting it whole.
 Bitmap PaintInBands(int w, int h, int bandRows, const std::function<void(Canvas&)>& paint);
+// The same bands handed over one by one (first row y, the band's pixels), top to bottom.
+void PaintBands(int w, int h, int bandRows, const std::function<void(Canvas&)>& paint,
+                const std::function<void(int y, const Bitmap& band)>& take);
 
 // Deterministic hashing and noise: art must not touch the game's random generator.
 uint32_t Hash(uint32_t a, uint32_t b = 0, uint32_t c = 0);

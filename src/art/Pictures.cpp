@@ -558,10 +558,11 @@ const std::vector<PictureDef>& Table() {
 
 }  // namespace
 
+// A canvas holds 16 bytes a pixel: a backdrop's would be 9 MB. Big pictures are painted in
+// bands of about this many pixels instead, each band running the whole painter.
+constexpr int kBandPixels = 160 * 1024;
+
 Bitmap DrawPictureBitmap(const std::string& path) {
-    // A canvas holds 16 bytes a pixel: a backdrop's would be 9 MB. Big pictures are painted in
-    // bands of about this many pixels instead, each band running the whole painter.
-    constexpr int kBandPixels = 160 * 1024;
     for (const PictureDef& p : Table()) {
         if (p.path != path) continue;
         if (p.w * p.h > kBandPixels) return PaintInBands(p.w, p.h, kBandPixels / p.w, p.draw);
@@ -609,6 +610,14 @@ std::shared_ptr<const Bitmap> PictureOnDemand(const std::string& path) {
         b->width = p.w;
         b->height = p.h;
         b->painter = [path] { return DrawPictureBitmap(path).rgba; };
+        if (p.w * p.h > kBandPixels) {
+            // Smaller bands than a picture painted whole needs: each goes to the texture at once.
+            const int rows = std::max(1, kBandPixels / 4 / p.w);
+            b->bandPainter = [w = p.w, h = p.h, rows, draw = p.draw](const Bitmap::BandSink& sink) {
+                art::PaintBands(w, h, rows, draw,
+                                [&](int y, const Bitmap& band) { sink(y, band.height, band.rgba.data()); });
+            };
+        }
         return made[path] = b;
     }
     return nullptr;

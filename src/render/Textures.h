@@ -55,6 +55,8 @@ private:
         bool opaque = false;
         long long seen = 0;  // the scene that drew it last
     };
+    // Sets the new texture's filters, keeps its entry and hands the CPU pixels back.
+    GLuint Finish(const std::shared_ptr<const Bitmap>& bitmap, Entry e, bool mipmaps);
     std::unordered_map<const Bitmap*, Entry> entries;
     GLuint white = 0;
     size_t bytes = 0;
