@@ -338,6 +338,12 @@ int WindowHost::Run() {
             textures->NewScene();
             trimAt = Now() + 1.0;
         }
+        // A picture painted as it is first drawn opens the art's fonts again: they close a
+        // second after the last such picture too.
+        if (textures->Paintings() != trimmedPaintings) {
+            trimmedPaintings = textures->Paintings();
+            trimAt = Now() + 1.0;
+        }
         if (trimAt > 0 && Now() >= trimAt) {
             textures->DropUnseen();
             art::ReleaseFonts();

@@ -110,6 +110,7 @@ private:
     bool firstFrameLogged = false;
     double sceneBegan = 0;
     long long trimmedLoads = 0;
+    long long trimmedPaintings = 0;
     double trimAt = 0;
     std::unique_ptr<SoftFrame> splashFrame;  // the CPU first frame, until it is on the window
     long long framesDrawn = 0;

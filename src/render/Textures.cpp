@@ -91,6 +91,7 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
         glBindTexture(GL_TEXTURE_2D, e.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        ++paintings;
         bitmap->bandPainter([&](int y, int rows, const uint8_t* rgba) {
             const size_t n = static_cast<size_t>(w) * rows * 4;
             for (size_t i = 3; i < n && e.opaque; i += 4) e.opaque = rgba[i] == 255;
@@ -104,6 +105,7 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
     const std::vector<uint8_t>* pixels = &bitmap->rgba;
     if (pixels->empty() && bitmap->painter) {
         painted = bitmap->painter();
+        ++paintings;
         pixels = &painted;
     }
     if (w <= 0 || h <= 0 || pixels->size() < static_cast<size_t>(w) * h * 4) return 0;

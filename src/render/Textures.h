@@ -39,6 +39,8 @@ public:
     void DropUnseen();
     // Bytes held in textures (level 0 plus mipmaps), for the memory figures.
     size_t Bytes() const { return bytes; }
+    // Counts the pictures painted for a texture (on demand, or again).
+    long long Paintings() const { return paintings; }
 
     // Pictures bigger than this on their longer side are halved until they fit: nothing the
     // game draws needs more pixels than a phone screen.
@@ -61,6 +63,7 @@ private:
     GLuint white = 0;
     size_t bytes = 0;
     long long scene = 0;
+    long long paintings = 0;
 };
 
 }  // namespace lexi
