@@ -133,7 +133,9 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
                 }
                 case Kind::Camera: {
                     auto* cam = static_cast<const Camera*>(c);
-                    h.Exact(cam->fieldOfView);
+                    // A lens easing onto a letter settles by its last float bits for seconds
+                    // after it stops showing any change: 1e-4 degree is a thousandth of a pixel.
+                    h.Real(cam->fieldOfView, 1e4f);
                     h.Exact(cam->nearClip);
                     h.Exact(cam->farClip);
                     h.Col(cam->background);

@@ -6,7 +6,7 @@
   window_driver.py speech BINARY OUTDIR   a board's word said as its line appears and on a click, heard by the device
   window_driver.py shots BINARY OUTDIR    the README's pictures: menu, lessons, a long word, a match, the test, a passed set
   window_driver.py tour BINARY OUTDIR WxH LANG   every screen a player meets, at one size and language
-  window_driver.py tick BINARY            a still board's clock ticks on the CPU as a GL frame draws it
+  window_driver.py tick BINARY            a still board's clock (a letter open) put on the window as a GL frame draws it
   window_driver.py seams BINARY OUTDIR   a screen redrawn in parts (the clock, a field's caret) equals it drawn whole
   window_driver.py review BINARY OUTDIR WxH LANG three weeks of play, then the Review buttons, a review set
                                                  and the progress page, at one size and language
@@ -15,6 +15,7 @@ The game reads driver commands from a named pipe (--script PIPE) and keeps runni
 them, so the test can ask for positions and state while the window plays on its own.
 """
 import json
+import math
 import os
 import shutil
 import struct
@@ -760,15 +761,34 @@ def window_pixels(wid, x, y, w, h):
 
 
 def tick(binary):
-    """On a still board the clock's ticks are drawn on the CPU and put on the window; what the
-    window then shows is what a whole GL frame draws there, to the rounding of a channel."""
+    """On a still board the clock's ticks are drawn apart from the window and put on it by the
+    CPU; what the window then shows is what a whole GL frame draws there. The board has a letter
+    open, so the lens has eased onto it first: the still picture under the clock is the eased one."""
     game = Game(binary)
     try:
         game.cmd("wait 1")
         for c in ("set MenuScript.SelDiff 2", "set MenuScript.SelFun 0", "set MenuScript.SelLevel[2] 160", "load MainGame"):
             game.cmd(c)
         game.close_ads()
-        board_ready(game)
+        st = board_ready(game)
+        tapped = next(t for t in st["board"]["tiles"] if t["free"] and reachable(game, t["name"]))
+        other = next(t for t in st["board"]["tiles"] if t["letter"] == tapped["letter"] and t["name"] != tapped["name"])
+
+        def apart():
+            a, b = still_tile(game, tapped["name"]), still_tile(game, other["name"])
+            return math.hypot(a["x"] - b["x"], a["y"] - b["y"])
+
+        word_view = apart()
+        tap_tile(game, tapped["name"])
+        # The lens eases onto the open letter (its tiles grow apart on screen), then the screen
+        # stands still.
+        for _ in range(40):
+            game.cmd("wait 0.25")
+            if game.state()["board"]["SeledMastId"] >= 0 and apart() > word_view * 1.2:
+                break
+        else:
+            raise SystemExit("no letter opened, or the lens did not narrow onto it")
+        time.sleep(3)
         r = game.cmd("rect UiGroup/Canvas/MenuPanel/TimeText")
         x, y, w, h = int(r["x"]), int(r["y"]), int(r["w"]) + 1, int(r["h"]) + 1
         wid = subprocess.run(["xdotool", "search", "--sync", "--name", "^LexiTiles$"], capture_output=True, text=True,
@@ -795,7 +815,7 @@ def tick(binary):
             apart = max(abs(cpu[i] - gl[i]) for i in range(len(cpu)) if i % 4 != 3)
             if apart > 4:  # the GL driver filters in 8-bit steps
                 raise SystemExit("the CPU's clock differs from GL's by %d in a channel" % apart)
-            print("ok tick: the CPU's clock within %d of GL's in every channel" % apart)
+            print("ok tick: the clock put on the window by the CPU within %d of GL's frame in every channel" % apart)
             return
         raise SystemExit("no tick drawn on the CPU could be compared with GL's in 30 s")
     finally:
