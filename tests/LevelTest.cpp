@@ -102,6 +102,24 @@ TEST(Level, EachDifficultyKeepsItsLessonsAndLabels) {
     }
 }
 
+// A difficulty a script sets beyond the four lists plays Easy's lessons under Common's label, and
+// keeps the picked lesson only where SelLevel has a slot for it.
+TEST(Level, DifficultiesWithoutAListUseTheirStandIns) {
+    struct Case {
+        int diff;
+        std::vector<int> selLevel;
+    } cases[] = {{4, {0, 0, 0, 0, 1}}, {5, {0, 0, 0, 0, 0}}, {-1, {0, 0, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        LevelGame g(c.diff);
+        EXPECT_EQ(g.engine().Find(kLevelListContent)->children().size(), 334u) << c.diff;
+        EXPECT_EQ(g.TextAt(kLevelDiffText), "Common") << c.diff;
+        g.Run("wait 1");
+        g.list().ClickListButton("Lesson002");
+        EXPECT_EQ(g.state().MenuScript.SelLevel, c.selLevel) << c.diff;
+        EXPECT_EQ(g.engine().prefs().GetInt("SelLevel" + std::to_string(c.diff)), 1) << c.diff;
+    }
+}
+
 TEST(Level, ChineseLabels) {
     const char* labels[] = {"初級", "中級", "檢定", "常用"};
     for (int d = 0; d < 4; ++d) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "state/WordList.h"
 #include "play/Records.h"
 
 using namespace lexi;
@@ -54,6 +55,37 @@ TEST(PlayStartUp, SetsBudgetsOnlyWhenASetBegins) {
         g.Step();
         EXPECT_EQ(g.state().PlayScript.HintCount, c.hints) << "diff " << c.diff;
         EXPECT_EQ(g.state().PlayScript.ReshuffleCount, c.reshuffles) << "diff " << c.diff;
+    }
+}
+
+// Beyond the four lists a difficulty plays the Easy list, takes its lesson from its own SelLevel
+// slot where it has one (the first otherwise) and Common's names and budgets.
+TEST(PlayStartUp, DifficultiesWithoutAListUseTheirStandIns) {
+    struct Case {
+        int diff;
+        const char* word;
+        const char* name;
+        std::vector<int> afterNext;
+    } cases[] = {
+        {4, "dog", "Common: Lesson 2 - 1", {0, 0, 0, 0, 2}},
+        {-1, "cat", "Common: Lesson 1 - 1", {1, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WordListResource(c.diff), "LevelTab/GameLevelCEDef");
+        auto o = Opts();
+        o.before = [c](SharedState& s) {
+            s.MenuScript.SelDiff = c.diff;
+            s.MenuScript.SelLevel = {0, 0, 0, 0, 1};
+        };
+        PlayGame g(o);
+        g.Step(31);
+        EXPECT_EQ(g.state().PlayScript.ExamString, c.word) << c.diff;
+        EXPECT_EQ(g.play()->LevelName, c.name);
+        EXPECT_EQ(g.state().PlayScript.HintCount, 1);
+        EXPECT_EQ(g.state().PlayScript.ReshuffleCount, 0);
+        g.state().MenuScript.ExamRunIndex = 2;
+        g.play()->OnButtonNext();
+        EXPECT_EQ(g.state().MenuScript.SelLevel, c.afterNext) << c.diff;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "state/Difficulty.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -36,8 +37,9 @@ void MakeCube::StartUp() {
     MjMastPathMaxDelay = 0;
     const MenuScriptStatics& menu = Shared(e).MenuScript;
     SelStyle = menu.SelStyle;
-    const int diff = menu.SelDiff;
-    SelLevel = diff >= 0 && diff < static_cast<int>(menu.SelLevel.size()) ? menu.SelLevel[static_cast<size_t>(diff)] : 0;
+    // Unlike the controller, a difficulty without a slot of its own draws as lesson 0.
+    const int slot = DifficultyRow(menu.SelDiff, kLessonSlotCount, -1);
+    SelLevel = slot >= 0 ? menu.SelLevel[static_cast<size_t>(slot)] : 0;
     FinalDelayTime = -1;
     st.FinalFlag = false;
     st.SeledCount = 0;

@@ -1,6 +1,7 @@
 #include "play/PlayScript.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
@@ -8,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "play/Records.h"
+#include "state/Difficulty.h"
 #include "state/SharedState.h"
 #include "state/WordList.h"
 
@@ -16,20 +18,22 @@ namespace lexi {
 namespace {
 
 // Per difficulty 0 Easy, 1 Medium, 2 Hard, 3 Common (and any other value).
-struct DifficultyRow {
+struct DifficultyNames {
     const char* prefixEn;
     const char* prefixZh;
     int hints;
     int reshuffles;
 };
-constexpr DifficultyRow kDifficulties[] = {
+constexpr DifficultyNames kDifficulties[] = {
     {"Easy: ", "初級: ", 3, 3},
     {"Medium: ", "中級: ", 2, 1},
     {"Hard: ", "檢定: ", 1, 0},
     {"Common: ", "常用: ", 1, 0},
 };
 
-const DifficultyRow& Difficulty(int selDiff) { return kDifficulties[(selDiff >= 0 && selDiff <= 2) ? selDiff : 3]; }
+const DifficultyNames& Difficulty(int selDiff) {
+    return kDifficulties[DifficultyRow(selDiff, static_cast<int>(std::size(kDifficulties)), 3)];
+}
 
 // The camera distance a screen of this shape starts with.
 constexpr float kWideRatio = 1.34f;
@@ -41,7 +45,7 @@ constexpr float kButtonLock = 0.5f;
 }  // namespace
 
 std::string MakeLevelName(bool zh, int selDiff, int selFun, int selLevel, int examRunIndex) {
-    const DifficultyRow& d = Difficulty(selDiff);
+    const DifficultyNames& d = Difficulty(selDiff);
     std::string name = zh ? d.prefixZh : d.prefixEn;
     if (selFun == 1) name += zh ? "隨選 " : "Random ";
     else name += (zh ? "課程 " : "Lesson ") + std::to_string(static_cast<long long>(selLevel) + 1);
@@ -71,7 +75,7 @@ void PlayScript::Start() {
 
     SelDiff = s.MenuScript.SelDiff;
     SelFun = s.MenuScript.SelFun;
-    SelLevel = s.MenuScript.SelLevel[(SelDiff >= 0 && SelDiff < 5) ? SelDiff : 0];
+    SelLevel = s.MenuScript.SelLevel[LessonSlot(SelDiff)];
 
     InitBackGround(SelDiff);
     ChangeMenuSprite();
@@ -260,10 +264,9 @@ void PlayScript::OnButtonNext() {
     KeyBusyTime = kButtonLock;
     SharedState& s = shared();
     if (SelFun == 0) {
-        int diff = (SelDiff >= 0 && SelDiff <= 3) ? SelDiff : 0;
         long long next = SelLevel + 1LL;  // wide: any lesson index a script sets
-        if (next >= s.MenuScript.MaxLevel[diff]) next = 0;
-        s.MenuScript.SelLevel[(SelDiff >= 0 && SelDiff < 5) ? SelDiff : 0] = static_cast<int>(next);
+        if (next >= s.MenuScript.MaxLevel[PlayedList(SelDiff)]) next = 0;
+        s.MenuScript.SelLevel[LessonSlot(SelDiff)] = static_cast<int>(next);
     }
     s.MenuScript.ExamRunIndex = 0;
     s.MenuScript.RestartMode = 2;

@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "play/PlayScript.h"
 #include "play/Records.h"
+#include "state/Difficulty.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -60,8 +61,10 @@ void PlayScript::InitMenu() {
 }
 
 void PlayScript::InitBackGround(int red) {
-    if (red < 1 || red > 3) return;  // Easy (and anything unknown) keeps the scene's own picture
-    auto sprite = engine().resources().Load<Sprite>("Main/mainmenu" + std::to_string(red + 1));
+    // Easy, and any difficulty without a picture, keeps the scene's own.
+    const int row = DifficultyRow(red, kDifficultyCount, 0);
+    if (row == 0) return;
+    auto sprite = engine().resources().Load<Sprite>("Main/mainmenu" + std::to_string(row + 1));
     GameObject* bg = FindObject("Background/mainmenu");
     if (!bg) return;
     if (auto* r = bg->GetComponent<SpriteRenderer>()) r->sprite = sprite;

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "state/Difficulty.h"
 
 namespace lexi {
 
@@ -40,7 +41,7 @@ size_t CodePoints(const std::string& s) { return DecodeUtf8(s).size(); }
 }  // namespace
 
 std::string WordListResource(int selDiff) {
-    return std::string("LevelTab/") + kListNames[(selDiff >= 0 && selDiff <= 3) ? selDiff : 0];
+    return std::string("LevelTab/") + kListNames[PlayedList(selDiff)];
 }
 
 std::vector<std::string> CutWordListPieces(const std::string& text) {
@@ -121,14 +122,13 @@ bool AddNewExam(Engine& engine) {
         LogLine("Word list " + WordListResource(m.SelDiff) + " has no records; no word set can be chosen");
         return false;
     }
-    int diff = (m.SelDiff >= 0 && m.SelDiff <= 3) ? m.SelDiff : 0;
     int a, b, c;
     if (m.RestartMode == 1) {
         a = ClampRecord(m.ExamSelIndex[0], count, "the replayed");
         c = ClampRecord(m.ExamSelIndex[1], count, "the replayed");
         b = ClampRecord(m.ExamSelIndex[2], count, "the replayed");
     } else if (m.SelFun == 1) {
-        int d = 3 * m.MaxLevel[diff];
+        int d = 3 * m.MaxLevel[PlayedList(m.SelDiff)];
         if (d > count) {
             LogLine("Word list has " + std::to_string(count) + " records, fewer than " + std::to_string(d) +
                     "; random words are drawn from the first " + std::to_string(count));
@@ -145,8 +145,7 @@ bool AddNewExam(Engine& engine) {
             b = rng.Range(0, d);
         } while ((b == a || b == c) && ++draws < kDrawLimit);
     } else {
-        int sel = (m.SelDiff >= 0 && m.SelDiff < 5) ? m.SelDiff : 0;
-        long long n = m.SelLevel[sel];
+        long long n = m.SelLevel[LessonSlot(m.SelDiff)];
         a = ClampRecord(3 * n, count, "the lesson's");
         c = ClampRecord(3 * n + 1, count, "the lesson's");
         b = ClampRecord(3 * n + 2, count, "the lesson's");
