@@ -9,6 +9,7 @@
 #include "platform/Utf8.h"
 #include "play/PlayScript.h"
 #include "state/SharedState.h"
+#include "state/WordList.h"
 
 namespace lexi {
 
@@ -41,15 +42,11 @@ void SetShown(const ObjRef& obj, bool shown) {
 }  // namespace
 
 std::vector<std::string> SplitAtWord(const std::string& text, const std::string& word) {
-    if (word.empty()) return {text};
-    // ASCII lowering keeps every byte where it was, so offsets found in the lowered copies
-    // cut the original text at the same places.
-    std::string t = AsciiLower(text), w = AsciiLower(word);
     std::vector<std::string> parts;
     size_t from = 0;
-    for (size_t at = t.find(w); at != std::string::npos; at = t.find(w, from)) {
+    for (size_t at : FindWord(text, word)) {
         parts.push_back(text.substr(from, at - from));
-        from = at + w.size();
+        from = at + word.size();
     }
     parts.push_back(text.substr(from));
     return parts;
