@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -28,8 +29,8 @@ void MakeCube::StartUp() {
     if (startedUp) return;
     startedUp = true;
     Engine& e = engine();
-    CamTarget = e.FindByName("CamTarget");
-    MjMastObj = e.FindByName("MjMastObj");
+    CamTarget = e.FindByName(kCamTargetPath);
+    MjMastObj = e.FindByName(kBoardRootPath);
     if (!CamTarget) LogLine("MakeCube: no \"CamTarget\" in the scene");
     if (!MjMastObj) LogLine("MakeCube: no \"MjMastObj\" in the scene");
     MakeCubeStatics& st = Statics();

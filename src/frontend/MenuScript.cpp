@@ -68,28 +68,28 @@ void MenuScript::InitMenu() {
     // Shown only in the interface language.
     if (GameObject* mine = e.Find(root)) mine->SetActive(true);
 
-    MenuMainObject = Look(e, root + "MainMenu");
-    MenuSelObject = Look(e, root + "SelMenu");
-    DialogObjectHelp = Look(e, root + "HelpDialog");
+    MenuMainObject = Look(e, root + kMenuMainPage);
+    MenuSelObject = Look(e, root + kMenuSelectionPage);
+    DialogObjectHelp = Look(e, root + kMenuHelpDialog);
 
-    const std::string style = root + "SelMenu/StyleMenu/";
-    MenuObjectStyleFruit = Look(e, style + "pb_style_fruit");
-    MenuObjectStyleMahjong = Look(e, style + "pb_style_mahjong");
-    MenuObjectStylePlant = Look(e, style + "pb_style_plant");
-    MenuObjectStyleGm = Look(e, style + "pb_style_gm");
-    MenuObjectStyleSel = Look(e, style + "PbSelLight");
+    const std::string style = root + kMenuStyleGroup + "/";
+    MenuObjectStyleFruit = Look(e, style + kStyleButtonNames[1]);
+    MenuObjectStyleMahjong = Look(e, style + kStyleButtonNames[0]);
+    MenuObjectStylePlant = Look(e, style + kStyleButtonNames[3]);
+    MenuObjectStyleGm = Look(e, style + kStyleButtonNames[2]);
+    MenuObjectStyleSel = Look(e, style + kMenuGroupHighlight);
 
-    const std::string diff = root + "SelMenu/DiffMenu/";
-    MenuObjectDiffEasy = Look(e, diff + "PbEasy");
-    MenuObjectDiffMedium = Look(e, diff + "PbMedium");
-    MenuObjectDiffExam = Look(e, diff + "PbExam");
-    MenuObjectDiffLife = Look(e, diff + "PbLife");
-    MenuObjectDiffSelLight = Look(e, diff + "PbSelLight");
+    const std::string diff = root + kMenuDiffGroup + "/";
+    MenuObjectDiffEasy = Look(e, diff + kDiffButtonNames[0]);
+    MenuObjectDiffMedium = Look(e, diff + kDiffButtonNames[1]);
+    MenuObjectDiffExam = Look(e, diff + kDiffButtonNames[2]);
+    MenuObjectDiffLife = Look(e, diff + kDiffButtonNames[3]);
+    MenuObjectDiffSelLight = Look(e, diff + kMenuGroupHighlight);
 
-    const std::string fun = root + "SelMenu/FunMenu/";
-    MenuObjectFunRandom = Look(e, fun + "PbRandom");
-    MenuObjectFunLeson = Look(e, fun + "PbLeson");
-    MenuObjectFunSelLight = Look(e, fun + "PbSelLight");
+    const std::string fun = root + kMenuFunGroup + "/";
+    MenuObjectFunRandom = Look(e, fun + kFunButtonNames[1]);
+    MenuObjectFunLeson = Look(e, fun + kFunButtonNames[0]);
+    MenuObjectFunSelLight = Look(e, fun + kMenuGroupHighlight);
 
     SetActive(DialogObjectHelp, false);
     SetStyleStatus();

@@ -4,6 +4,7 @@
 #include "headless/Driver.h"
 #include "headless/DriverSections.h"
 #include "platform/Json.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -14,7 +15,7 @@ void Triple(Json& j, double x, double y, double z) { j.BeginArray().Num(x).Num(y
 void Cell(Json& j, int x, int y, int z) { j.BeginArray().Int(x).Int(y).Int(z).EndArray(); }
 
 void WriteBoard(Game& game, Json& j) {
-    GameObject* scripts = game.engine().Find("Scripts");
+    GameObject* scripts = game.engine().Find(kBoardPath);
     const MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
     if (!cube) return;
     const BoardModel& b = cube->model();

@@ -7,13 +7,14 @@
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "play/PlayScript.h"
+#include "state/ScenePaths.h"
 
 namespace lexi {
 
 namespace {
 
 const PlayScript* FindPlayScript(Engine& engine) {
-    GameObject* o = engine.Find("PlayScript");
+    GameObject* o = engine.Find(kPlayControllerPath);
     return o ? o->GetComponent<PlayScript>() : nullptr;
 }
 
@@ -30,7 +31,7 @@ void WritePlay(Game& game, Json& j) {
 }
 
 MakeCube* FindBoard(Engine& engine) {
-    GameObject* o = engine.Find("Scripts");
+    GameObject* o = engine.Find(kBoardPath);
     return o ? o->GetComponent<MakeCube>() : nullptr;
 }
 

@@ -7,14 +7,13 @@
 #include "platform/Speech.h"
 #include "platform/Ui.h"
 #include "play/PlayScript.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
 
 namespace {
 
-constexpr const char* kWordLine = "UiGroup/Canvas/TextMessages/TextWord";
-constexpr const char* kExampleLine = "UiGroup/Canvas/TextMessages/TextExample";
 // A press that travels further than this (reference units) before its release is a drag of
 // the board, not a tap on a line.
 constexpr float kTapSlop = 40;

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "play/PlayScript.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -129,8 +130,8 @@ float BoardFraming::LetterFieldOfView(int s, float wordFov) const {
 }
 
 void BoardFraming::Update(float dt) {
-    if (!board) board = engine().Find("Scripts");
-    if (!play) play = engine().Find("PlayScript");
+    if (!board) board = engine().Find(kBoardPath);
+    if (!play) play = engine().Find(kPlayControllerPath);
     auto* cam = gameObject()->GetComponent<Camera>();
     if (!cam) return;
     auto* controller = play ? play->GetComponent<PlayScript>() : nullptr;

@@ -7,6 +7,7 @@
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "state/ScenePaths.h"
 
 namespace lexi {
 
@@ -36,7 +37,7 @@ bool HintView::Reaches(Engine& engine, const Vec3& eye, GameObject* tile) {
 }
 
 void HintView::Update(float) {
-    if (!board) board = engine().Find("Scripts");
+    if (!board) board = engine().Find(kBoardPath);
     auto* mc = board ? board->GetComponent<MakeCube>() : nullptr;
     auto* rig = gameObject()->GetComponent<CameraRig>();
     if (!mc || !rig || !rig->HasRest()) return;

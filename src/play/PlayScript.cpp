@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "play/Records.h"
 #include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 #include "state/WordList.h"
 
@@ -67,7 +68,7 @@ void PlayScript::Start() {
     Engine& e = engine();
     SharedState& s = shared();
 
-    CubeManager = FindObject("Scripts");
+    CubeManager = FindObject(kBoardPath);
     RateWH = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height));
 
     LangZhFlag = s.StartScript.LangZhFlag;
@@ -295,7 +296,7 @@ void PlayScript::OnButtonExit() {
 
 void PlayScript::OnButtonPause() {
     if (engine().Suspended() || RunStep >= 10000) return;  // the end dialogs hold their own exits
-    GameObject* panel = FindObject("UiGroup/Canvas/PausePanel");
+    GameObject* panel = FindObject(kPausePanel);
     auto* ui = engine().Service<UiSystem>();
     if (!panel || !ui) return;
     panel->SetActive(true);
@@ -305,7 +306,7 @@ void PlayScript::OnButtonPause() {
 }
 
 void PlayScript::OnButtonResume() {
-    if (GameObject* panel = FindObject("UiGroup/Canvas/PausePanel")) panel->SetActive(false);
+    if (GameObject* panel = FindObject(kPausePanel)) panel->SetActive(false);
     if (auto* ui = engine().Service<UiSystem>()) ui->ClearModal();
     engine().SetSuspended(false);
 }

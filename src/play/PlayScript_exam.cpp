@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "platform/Utf8.h"
 #include "play/PlayScript.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 #include "state/WordList.h"
 
@@ -15,7 +16,6 @@ namespace lexi {
 
 namespace {
 
-constexpr const char* kExamPanel = "UiGroup/Canvas/ExamPanel/";
 constexpr const char* kMarkUnanswered = "Final/Answer/AnswerNo";
 constexpr const char* kMarkRight = "Final/done_correct";
 constexpr const char* kMarkWrong = "Final/done_wrong";
@@ -61,16 +61,15 @@ bool AnswerMatches(const std::string& answer, const std::string& word) {
 }
 
 void PlayScript::InitFinalExam() {
-    std::string p = kExamPanel;
-    FinalExamObjects = FindObject(p);
+    FinalExamObjects = FindObject(kExamPanel);
     auto unanswered = engine().resources().Load<Sprite>(kMarkUnanswered);
     for (int i = 0; i < QuestionAmount; ++i) {
-        std::string q = p + "Exams" + std::to_string(i);
-        FinalExamText[i] = FindObject(q + "/ExamText");
-        FinalChinText[i] = FindObject(q + "/ChinText");
-        FinalFieldText[i] = FindObject(q + "/InputField");
-        FinalExamAnswerObj[i] = FindObject(q + "/AnswerImage");
-        FinalRightWordText[i] = FindObject(q + "/RightWord");
+        const std::string q = std::string(kExamPanel) + "/" + kExamRowPrefix + std::to_string(i) + "/";
+        FinalExamText[i] = FindObject(q + kExamRowQuestion);
+        FinalChinText[i] = FindObject(q + kExamRowSecondLine);
+        FinalFieldText[i] = FindObject(q + kExamRowField);
+        FinalExamAnswerObj[i] = FindObject(q + kExamRowMark);
+        FinalRightWordText[i] = FindObject(q + kExamRowRightWord);
         SetTextOf(FinalRightWordText[i], "");
         SetTextOf(FinalExamText[i], "");
         SetTextOf(FinalChinText[i], "");
@@ -78,7 +77,7 @@ void PlayScript::InitFinalExam() {
         SetMark(FinalExamAnswerObj[i], unanswered);
         SetShown(FinalExamAnswerObj[i], false);
     }
-    FinalSubmitButtonObjects = FindObject(p + "PbSubmit");
+    FinalSubmitButtonObjects = FindObject(kExamSubmit);
     SetShown(FinalExamObjects, false);
 }
 

@@ -9,28 +9,21 @@
 #include "play/PlayScript.h"
 #include "play/Records.h"
 #include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
 
 namespace {
 
-constexpr const char* kMenuPanel = "UiGroup/Canvas/MenuPanel/";
-constexpr const char* kFinalPanel = "UiGroup/Canvas/FinalPanel/";
-constexpr const char* kOverPanel = "UiGroup/Canvas/OverPanel/";
-constexpr const char* kExamPanel = "UiGroup/Canvas/ExamPanel/";
-constexpr const char* kTextMessages = "UiGroup/Canvas/TextMessages/";
-
 // Buttons that get Chinese pictures: "Final/" + sprite, pressed "Final/" + sprite + "1".
 struct ZhButton {
-    const char* panel;
-    const char* button;
+    const char* path;
     const char* sprite;
 };
 constexpr ZhButton kZhButtons[] = {
-    {kFinalPanel, "PbNext", "done_next_zh"},   {kFinalPanel, "PbAgain", "done_again_zh"},
-    {kFinalPanel, "PbExit", "done_home_zh"},   {kOverPanel, "PbAgain", "done_again_zh"},
-    {kOverPanel, "PbExit", "done_home_zh"},    {kExamPanel, "PbSubmit", "done_submit_zh"},
+    {kFinalNext, "done_next_zh"}, {kFinalAgain, "done_again_zh"}, {kFinalExit, "done_home_zh"},
+    {kOverAgain, "done_again_zh"}, {kOverExit, "done_home_zh"},    {kExamSubmit, "done_submit_zh"},
 };
 
 // Sound codes of PlayScript's PlayAudioIndex.
@@ -51,12 +44,11 @@ void SetText(const ObjRef& obj, const std::string& value) {
 }  // namespace
 
 void PlayScript::InitMenu() {
-    std::string p = kMenuPanel;
-    LevelObjText = FindObject(p + "LevelText");
-    TilesObjText = FindObject(p + "TilesText");
-    TimeObjText = FindObject(p + "TimeText");
-    BestObjText = FindObject(p + "BestText");
-    HintObjText = FindObject(p + "PbHint/Text");
+    LevelObjText = FindObject(kHudLevelText);
+    TilesObjText = FindObject(kHudTilesText);
+    TimeObjText = FindObject(kHudTimeText);
+    BestObjText = FindObject(kHudBestText);
+    HintObjText = FindObject(kHintCountText);
     for (auto* t : {&LevelObjText, &TilesObjText, &TimeObjText, &BestObjText, &HintObjText}) SetText(*t, "");
 }
 
@@ -65,7 +57,7 @@ void PlayScript::InitBackGround(int red) {
     const int row = DifficultyRow(red, kDifficultyCount, 0);
     if (row == 0) return;
     auto sprite = engine().resources().Load<Sprite>("Main/mainmenu" + std::to_string(row + 1));
-    GameObject* bg = FindObject("Background/mainmenu");
+    GameObject* bg = FindObject(kBackdropPath);
     if (!bg) return;
     if (auto* r = bg->GetComponent<SpriteRenderer>()) r->sprite = sprite;
 }
@@ -74,7 +66,7 @@ void PlayScript::ChangeMenuSprite() {
     if (!LangZhFlag) return;
     Resources& res = engine().resources();
     for (const ZhButton& b : kZhButtons) {
-        GameObject* obj = FindObject(std::string(b.panel) + b.button);
+        GameObject* obj = FindObject(b.path);
         Button* button = obj ? obj->GetComponent<Button>() : nullptr;
         if (!button) continue;
         button->normalSprite = res.Load<Sprite>(std::string("Final/") + b.sprite);
@@ -83,12 +75,12 @@ void PlayScript::ChangeMenuSprite() {
 }
 
 void PlayScript::InitFinalDialog() {
-    FinalDialogObject = FindObject("UiGroup/Canvas/FinalPanel");
+    FinalDialogObject = FindObject(kFinalPanel);
     if (FinalDialogObject) FinalDialogObject->SetActive(false);
 }
 
 void PlayScript::InitOverDialog() {
-    OverDialogObject = FindObject("UiGroup/Canvas/OverPanel");
+    OverDialogObject = FindObject(kOverPanel);
     if (OverDialogObject) OverDialogObject->SetActive(false);
 }
 
@@ -140,9 +132,8 @@ void PlayScript::MakeRoomForDialog(GameObject* dialog) {
 }
 
 void PlayScript::InitTextWord() {
-    std::string p = kTextMessages;
-    TextWord = FindObject(p + "TextWord");
-    TextExample = FindObject(p + "TextExample");
+    TextWord = FindObject(kWordLine);
+    TextExample = FindObject(kExampleLine);
     SetText(TextWord, "");
     SetText(TextExample, "");
 }
