@@ -12,7 +12,7 @@ namespace lexi {
 MakeCube::MakeCube() = default;
 MakeCube::~MakeCube() = default;
 
-MakeCubeStatics& MakeCube::Statics() const { return Shared(engine()).MakeCube; }
+MakeCubeStatics& MakeCube::Statics() { return Shared(engine()).MakeCube; }
 
 void MakeCube::Awake() {
     board = std::make_unique<BoardModel>(Statics(), engine().random());

@@ -88,7 +88,7 @@ public:
     // The live tile a name points at (read once, found by its slot, still carrying that
     // name), or null; `ref` gets its slot and cell.
     GameObject* TileNamed(const std::string& name, TileRef* ref = nullptr) const;
-    MakeCubeStatics& Statics() const;
+    MakeCubeStatics& Statics();
 
     // ---- Tiles and letters in the scene
     std::array<ObjRef, kTileSlots> childCubeObj;

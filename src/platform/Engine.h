@@ -89,6 +89,7 @@ public:
     const Prefs& prefs() const { return *store; }
     void SetPrefs(std::unique_ptr<Prefs> p) { store = std::move(p); }
     Screen& screen() { return scr; }
+    const Screen& screen() const { return scr; }
     void SetAudio(AudioOut* out) { audio = out; }
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume);
     const std::vector<std::string>& PlayedClips() const { return played; }

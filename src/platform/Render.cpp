@@ -62,7 +62,7 @@ float SlabHit(const Vec3& o, const Vec3& d, const Vec3& h) {
 
 }  // namespace
 
-bool Raycast(Engine& engine, const Ray& ray, float maxDistance, RaycastHit& hit) {
+bool Raycast(const Engine& engine, const Ray& ray, float maxDistance, RaycastHit& hit) {
     bool found = false;
     hit = {};
     hit.distance = maxDistance;

@@ -54,7 +54,7 @@ std::string MakeLevelName(bool zh, int selDiff, int selFun, int selLevel, int ex
     return name;
 }
 
-SharedState& PlayScript::shared() const { return Shared(engine()); }
+SharedState& PlayScript::shared() { return Shared(engine()); }
 
 GameObject* PlayScript::FindObject(const std::string& path) const {
     GameObject* o = engine().Find(path);
