@@ -70,7 +70,7 @@ void BM_SpeechTapToMixer(benchmark::State& st) {
     auto speech = std::make_shared<SynthSpeech>(MakeEspeakSynth(), miss ? 0 : SynthSpeech::kDefaultCacheBytes);
     speech->SetOutput(&mixer);
     g.engine().Provide<Speech>(speech);
-    g.state().MenuScript.SelFun = 1;
+    g.State().MenuScript.SelFun = 1;
     g.Begin();
     auto line = [&] { return g.engine().Find("UiGroup/Canvas/TextMessages/TextWord")->GetComponent<Text>(); };
     for (int i = 0; i < 1200 && line()->text.empty(); ++i) g.Step();
@@ -93,7 +93,7 @@ void BM_SpeechTapToMixer(benchmark::State& st) {
         speech->WaitIdle();
         speech->TakeSpoken();
     }
-    st.counters["word_letters"] = static_cast<double>(g.state().PlayScript.ExamString.size());
+    st.counters["word_letters"] = static_cast<double>(g.State().PlayScript.ExamString.size());
 }
 BENCHMARK(BM_SpeechTapToMixer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -89,7 +89,7 @@ void MakeCube::FollowSelection() {
     const BoardCell& c = board->TouchLoc0();
     GameObject* tile = TileAt(c.x, c.y, c.z);
     GameObject* mask = childCubeMask0.get();
-    if (!tile || !mask || !mask->activeSelf()) return;
+    if (!tile || !mask || !mask->ActiveSelf()) return;
     SeledPos0 = tile->WorldPosition();
     mask->SetWorldPosition(SeledPos0);
 }
@@ -166,7 +166,7 @@ GameObject* MakeCube::TileNamed(const std::string& name, TileRef* ref) const {
     const std::optional<TileRef> t = board->GetTouchedIndexXY(name);
     if (!t) return nullptr;
     GameObject* tile = TileObject(t->slot);
-    if (!tile || tile->destroyed() || tile->name() != name) return nullptr;
+    if (!tile || tile->Destroyed() || tile->Name() != name) return nullptr;
     if (ref) *ref = *t;
     return tile;
 }

@@ -49,8 +49,8 @@ public:
     void SetReshuffle(int i);
 
     // The board's rules and cells (made at Awake).
-    const BoardModel& model() const { return *board; }
-    BoardModel& model() { return *board; }
+    const BoardModel& Model() const { return *board; }
+    BoardModel& Model() { return *board; }
 
     // ---- Construction (MakeCube_build.cpp)
     void CreateCube(int s);

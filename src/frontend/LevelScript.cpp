@@ -101,13 +101,13 @@ bool LevelScript::InitButtonList(int rep) {
     const int unlocked = Shared(engine()).LevelScript.RecordRunLevelMax;
     bool missingPart = false;
     // A copy: destroying a child must not disturb the walk.
-    const std::vector<GameObject*> kids = content->children();
+    const std::vector<GameObject*> kids = content->Children();
     for (int i = 0; i < static_cast<int>(kids.size()); ++i) {
         GameObject* child = kids[i];
         const bool locked = i > unlocked;
 
         if (auto* button = child->GetComponent<Button>()) {
-            button->onClick = [self = ObjRef(gameObject()), name = child->name()] {
+            button->onClick = [self = ObjRef(gameObject()), name = child->Name()] {
                 if (!self) return;
                 if (auto* list = self->GetComponent<LevelScript>()) list->ClickListButton(name);
             };
@@ -203,7 +203,7 @@ void LevelScript::Update(float dt) {
         default:
             break;
     }
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene("Menu");
 }
 

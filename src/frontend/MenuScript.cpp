@@ -205,7 +205,7 @@ void MenuScript::OnButtonPlay() {
 void MenuScript::Checkray() {
     // While the help dialog is up, a press anywhere closes it; the lock keeps that press from
     // also working a button beneath.
-    if (!engine().input().buttonDown || MainPage != kHelpPage) return;
+    if (!engine().Input().buttonDown || MainPage != kHelpPage) return;
     MainPage = kSelPage;
     BusyTime = 0.5f;
     ChangeMenuPage();
@@ -214,7 +214,7 @@ void MenuScript::Checkray() {
 void MenuScript::Update(float dt) {
     if (BusyTime >= 0) BusyTime -= dt;
     Checkray();
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().Quit();
 }
 

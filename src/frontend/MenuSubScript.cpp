@@ -20,7 +20,7 @@ void MenuSubScript::Start() {
 }
 
 void MenuSubScript::OnGUI() {
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene("Menu");
 }
 

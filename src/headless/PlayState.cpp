@@ -39,7 +39,7 @@ MakeCube* FindBoard(Engine& engine) {
 bool LocateTile(Engine& e, const std::string& name, Vec2& pixel) {
     const MakeCube* board = FindBoard(e);
     GameObject* tile = board ? board->TileNamed(name) : nullptr;
-    if (!tile || !tile->activeInHierarchy()) return false;
+    if (!tile || !tile->ActiveInHierarchy()) return false;
     const PlayScript* p = FindPlayScript(e);
     Vec3 centre = tile->WorldPosition();
     if (auto* box = tile->GetComponent<BoxCollider>()) centre = tile->TransformPoint(box->center);
@@ -73,7 +73,7 @@ void AddPlaySection(Driver& driver) {
                            j.BeginObject().Key("hit");
                            const UiSystem* ui = e.Service<UiSystem>();
                            if (const Widget* w = ui ? ui->HitTest(p) : nullptr) j.Str(w->gameObject()->Path());
-                           else if (play->CastTap(p, hit)) j.Str(hit.object->name());
+                           else if (play->CastTap(p, hit)) j.Str(hit.object->Name());
                            else j.Null();
                            j.EndObject();
                            return j.str();

@@ -24,7 +24,7 @@ Text* TextOf(const ObjRef& obj) { return obj ? obj->GetComponent<Text>() : nullp
 
 bool Shows(const ObjRef& obj) {
     Text* t = TextOf(obj);
-    return t && obj->activeInHierarchy() && !t->text.empty();
+    return t && obj->ActiveInHierarchy() && !t->text.empty();
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ Pronunciation::Line Pronunciation::LineAt(Vec2 p) const {
 }
 
 void Pronunciation::WatchTaps() {
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.buttonDown) {
         pressedOn = in.pointerOnUi ? Line::None : LineAt(in.pointer);
         pressAt = in.pointer;

@@ -54,7 +54,7 @@ std::string MakeLevelName(bool zh, int selDiff, int selFun, int selLevel, int ex
     return name;
 }
 
-SharedState& PlayScript::shared() { return Shared(engine()); }
+SharedState& PlayScript::State() { return Shared(engine()); }
 
 GameObject* PlayScript::FindObject(const std::string& path) const {
     GameObject* o = engine().Find(path);
@@ -66,7 +66,7 @@ Camera* PlayScript::PlayerCamera() const { return _camPlayer ? _camPlayer->GetCo
 
 void PlayScript::Start() {
     Engine& e = engine();
-    SharedState& s = shared();
+    SharedState& s = State();
 
     CubeManager = FindObject(kBoardPath);
     RateWH = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height));
@@ -109,7 +109,7 @@ void PlayScript::Start() {
 }
 
 void PlayScript::Update(float dt) {
-    SharedState& s = shared();
+    SharedState& s = State();
 
     UpdateCheckFinalExamStatus(dt);
     UpdateShowExamExampleString(dt);
@@ -131,7 +131,7 @@ void PlayScript::Update(float dt) {
 }
 
 void PlayScript::RunState(bool waiting) {
-    SharedState& s = shared();
+    SharedState& s = State();
     auto& rig = s.CameraRig;
     auto& board = s.MakeCube;
     auto smoothZoom = [this](float target, float rot) {
@@ -252,7 +252,7 @@ void PlayScript::RunState(bool waiting) {
 }
 
 void PlayScript::OnGUI() {
-    if (!StartRunFlag && GameOverType == 0) StartRunTime = engine().time();
+    if (!StartRunFlag && GameOverType == 0) StartRunTime = engine().Time();
     CheckKeyboard();
     Checkray();
     CheckMouse();
@@ -263,7 +263,7 @@ void PlayScript::OnGUI() {
 void PlayScript::OnButtonNext() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
-    SharedState& s = shared();
+    SharedState& s = State();
     if (SelFun == 0) {
         long long next = SelLevel + 1LL;  // wide: any lesson index a script sets
         if (next >= s.MenuScript.MaxLevel[PlayedList(SelDiff)]) next = 0;
@@ -279,7 +279,7 @@ void PlayScript::OnButtonNext() {
 void PlayScript::OnButtonAgain() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
-    SharedState& s = shared();
+    SharedState& s = State();
     s.MenuScript.ExamRunIndex = 0;
     s.StartScript.InterstitialShowFlag = true;
     s.MenuScript.RestartMode = 1;
@@ -290,7 +290,7 @@ void PlayScript::OnButtonAgain() {
 void PlayScript::OnButtonExit() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
-    shared().StartScript.InterstitialShowFlag = true;
+    State().StartScript.InterstitialShowFlag = true;
     engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
 }
 
@@ -317,8 +317,8 @@ void PlayScript::OnButtonLeave() {
 }
 
 CameraRig* PlayScript::Rig() const {
-    GameObject* pivot = _camPlayer ? _camPlayer->parent() : nullptr;
-    GameObject* rig = pivot ? pivot->parent() : nullptr;
+    GameObject* pivot = _camPlayer ? _camPlayer->Parent() : nullptr;
+    GameObject* rig = pivot ? pivot->Parent() : nullptr;
     return rig ? rig->GetComponent<CameraRig>() : nullptr;
 }
 

@@ -82,7 +82,7 @@ void PlayScript::InitFinalExam() {
 }
 
 bool PlayScript::SetFinalExamValue(bool flag) {
-    const auto& m = shared().MenuScript;
+    const auto& m = State().MenuScript;
     for (int i = 0; i < QuestionAmount; ++i) FinalExamOrder[i] = i;
     if (flag) {
         Random& rng = engine().random();
@@ -110,7 +110,7 @@ bool PlayScript::SetFinalExamValue(bool flag) {
     }
     SetShown(FinalExamObjects, true);
     if (GameObject* exam = FinalExamObjects.get())
-        for (GameObject* child : exam->children()) child->localPosition = {};
+        for (GameObject* child : exam->Children()) child->localPosition = {};
     // The caret waits in the first answer, so a player can type at once.
     if (auto* ui = engine().Service<UiSystem>()) ui->Focus(FieldOf(FinalFieldText[0]));
     return true;
@@ -131,7 +131,7 @@ void PlayScript::OnbuttonCheckFinalExam() {
 }
 
 void PlayScript::CheckAnswerResult() {
-    const auto& m = shared().MenuScript;
+    const auto& m = State().MenuScript;
     Resources& res = engine().resources();
     for (int i = 0; i < QuestionAmount; ++i) {
         int k = FinalExamOrder[i];
@@ -159,7 +159,7 @@ void PlayScript::UpdateCheckFinalExamStatus(float dtime) {
         if (waiting) break;
         SetShown(FinalExamAnswerObj[FinalExamStatus - 2], true);
         if (int i = FinalExamStatus - 2; !FinalExamAnswerResult[i])
-            SetTextOf(FinalRightWordText[i], "\u2192 " + shared().MenuScript.ExamString[FinalExamOrder[i]]);
+            SetTextOf(FinalRightWordText[i], "\u2192 " + State().MenuScript.ExamString[FinalExamOrder[i]]);
         FinalExamTime = kRevealStep;
         FinalExamStatus += 1;
         break;

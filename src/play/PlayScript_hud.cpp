@@ -98,7 +98,7 @@ void PlayScript::ShowOverDialog() {
 
 void PlayScript::MakeRoomForDialog(GameObject* dialog) {
     GameObject* exam = FinalExamObjects.get();
-    if (!dialog || !exam || !exam->activeSelf()) return;
+    if (!dialog || !exam || !exam->ActiveSelf()) return;
     auto* area = exam->GetComponent<Widget>();
     if (!area) return;
     // The canvas in reference units: the test's card is 1000 x 1000, the dialog's 900 x 560.
@@ -111,10 +111,10 @@ void PlayScript::MakeRoomForDialog(GameObject* dialog) {
     if (across >= 1000 + kNarrow + 2 * kGap) {
         examShift = {-(kNarrow + kGap) * 0.5f, 0, 0};
         dialogShift = {(1000 + kGap) * 0.5f, 0, 0};
-        for (GameObject* child : dialog->children())
+        for (GameObject* child : dialog->Children())
             if (auto* w = child->GetComponent<Widget>()) {
-                float half = std::min(kNarrow * 0.5f - (child->name() == "Card" ? 0 : 30), w->offsetMax.x);
-                if (w->offsetMax.x - w->offsetMin.x > kNarrow - 60 || child->name() == "Card") {
+                float half = std::min(kNarrow * 0.5f - (child->Name() == "Card" ? 0 : 30), w->offsetMax.x);
+                if (w->offsetMax.x - w->offsetMin.x > kNarrow - 60 || child->Name() == "Card") {
                     float mid = (w->offsetMin.x + w->offsetMax.x) * 0.5f;
                     w->offsetMin.x = mid - half;
                     w->offsetMax.x = mid + half;
@@ -127,8 +127,8 @@ void PlayScript::MakeRoomForDialog(GameObject* dialog) {
         // No room for both: the dialog keeps to the bottom edge, over the least of the marks.
         dialogShift = {0, std::max(0.0f, upDown * 0.5f - 300), 0};
     }
-    for (GameObject* child : exam->children()) child->localPosition = examShift;
-    for (GameObject* child : dialog->children()) child->localPosition = dialogShift;
+    for (GameObject* child : exam->Children()) child->localPosition = examShift;
+    for (GameObject* child : dialog->Children()) child->localPosition = dialogShift;
 }
 
 void PlayScript::InitTextWord() {
@@ -139,7 +139,7 @@ void PlayScript::InitTextWord() {
 }
 
 void PlayScript::ShowExamString() {
-    const std::string& word = shared().PlayScript.ExamString;
+    const std::string& word = State().PlayScript.ExamString;
     SetText(TextWord, LangZhFlag ? word + " - " + ExamZhString : word);
 }
 
@@ -160,8 +160,8 @@ void PlayScript::UpdateShowExamExampleString(float dtime) {
 }
 
 void PlayScript::ShowUI() {
-    SharedState& s = shared();
-    double elapsed = engine().time() - StartRunTime;
+    SharedState& s = State();
+    double elapsed = engine().Time() - StartRunTime;
     if (GameOverType == 0 && elapsed < kRecordTimeCeiling) CurrentRunTime = static_cast<float>(elapsed);
     FinalTimeFormatted = FormatPlayTime(CurrentRunTime);
 
@@ -176,7 +176,7 @@ void PlayScript::ShowUI() {
 }
 
 void PlayScript::CheckPlaySound() {
-    int& request = shared().PlayScript.PlayAudioIndex;
+    int& request = State().PlayScript.PlayAudioIndex;
     if (request == kSoundStart) engine().PlayOneShot(AudioStart, kSoundVolume);
     else if (request == kSoundHint) engine().PlayOneShot(AudioHint, kSoundVolume);
     request = 0;

@@ -74,8 +74,8 @@ public:
         auto* box = content->GetComponent<Widget>();
         if (!sv || !box) return;
         int live = 0;
-        for (GameObject* c : content->children())
-            if (!c->destroyed()) ++live;
+        for (GameObject* c : content->Children())
+            if (!c->Destroyed()) ++live;
         const int rows = (live + kLessonColumns - 1) / kLessonColumns;
         const float height = kListPad * 2 + rows * kLessonPitchY - (kLessonPitchY - kLessonH);
         const Rect r = sv->ScreenRect();
@@ -109,7 +109,7 @@ std::function<void()> Call(GameObject* holder, void (T::*handler)(Args...), Args
 }
 
 void PlaceAll(GameObject* o, float ax, float ay, float cx, float cy, float w, float h) {
-    for (auto& c : o->components())
+    for (auto& c : o->Components())
         if (auto* wd = dynamic_cast<Widget*>(c.get())) wd->Place(ax, ay, cx, cy, w, h);
 }
 

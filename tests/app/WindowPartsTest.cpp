@@ -163,10 +163,10 @@ TEST(InputMapTest, TheFirstFingerIsThePointerAndEveryFingerATouch) {
     EXPECT_TRUE(s.buttonDown);
     EXPECT_FLOAT_EQ(s.pointer.x, 200);
     EXPECT_FLOAT_EQ(s.pointer.y, 300);
-    EXPECT_EQ(s.touchCount(), 1);
+    EXPECT_EQ(s.TouchCount(), 1);
     map.Handle(Finger(SDL_FINGERDOWN, 9, 0.75f, 0.5f), 1, 800, 600);
     s = q.Latch();
-    EXPECT_EQ(s.touchCount(), 2);  // a pinch
+    EXPECT_EQ(s.TouchCount(), 2);  // a pinch
     EXPECT_FALSE(s.buttonDown);
     EXPECT_TRUE(s.buttonHeld);
     // The second finger moving does not drag the pointer.
@@ -175,7 +175,7 @@ TEST(InputMapTest, TheFirstFingerIsThePointerAndEveryFingerATouch) {
     map.Handle(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f), 1, 800, 600);
     s = q.Latch();
     EXPECT_TRUE(s.buttonUp);
-    EXPECT_EQ(s.touchCount(), 1);
+    EXPECT_EQ(s.TouchCount(), 1);
 }
 
 TEST(InputMapTest, KeysTheGameReads) {
