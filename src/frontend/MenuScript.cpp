@@ -1,5 +1,7 @@
 #include "frontend/MenuScript.h"
 
+#include <iterator>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "state/SharedState.h"
@@ -72,24 +74,27 @@ void MenuScript::InitMenu() {
     MenuSelObject = Look(e, root + kMenuSelectionPage);
     DialogObjectHelp = Look(e, root + kMenuHelpDialog);
 
-    const std::string style = root + kMenuStyleGroup + "/";
-    MenuObjectStyleFruit = Look(e, style + kStyleButtonNames[1]);
-    MenuObjectStyleMahjong = Look(e, style + kStyleButtonNames[0]);
-    MenuObjectStylePlant = Look(e, style + kStyleButtonNames[3]);
-    MenuObjectStyleGm = Look(e, style + kStyleButtonNames[2]);
-    MenuObjectStyleSel = Look(e, style + kMenuGroupHighlight);
-
-    const std::string diff = root + kMenuDiffGroup + "/";
-    MenuObjectDiffEasy = Look(e, diff + kDiffButtonNames[0]);
-    MenuObjectDiffMedium = Look(e, diff + kDiffButtonNames[1]);
-    MenuObjectDiffExam = Look(e, diff + kDiffButtonNames[2]);
-    MenuObjectDiffLife = Look(e, diff + kDiffButtonNames[3]);
-    MenuObjectDiffSelLight = Look(e, diff + kMenuGroupHighlight);
-
-    const std::string fun = root + kMenuFunGroup + "/";
-    MenuObjectFunRandom = Look(e, fun + kFunButtonNames[1]);
-    MenuObjectFunLeson = Look(e, fun + kFunButtonNames[0]);
-    MenuObjectFunSelLight = Look(e, fun + kMenuGroupHighlight);
+    // Each group's value buttons, indexed like its button names, and its highlight.
+    ObjRef* const styles[] = {&MenuObjectStyleMahjong, &MenuObjectStyleFruit, &MenuObjectStyleGm, &MenuObjectStylePlant};
+    ObjRef* const diffs[] = {&MenuObjectDiffEasy, &MenuObjectDiffMedium, &MenuObjectDiffExam, &MenuObjectDiffLife};
+    ObjRef* const funs[] = {&MenuObjectFunLeson, &MenuObjectFunRandom};
+    struct Group {
+        const char* path;
+        const char* const* names;
+        ObjRef* const* buttons;
+        size_t count;
+        ObjRef* highlight;
+    };
+    const Group groups[] = {
+        {kMenuStyleGroup, kStyleButtonNames, styles, std::size(styles), &MenuObjectStyleSel},
+        {kMenuDiffGroup, kDiffButtonNames, diffs, std::size(diffs), &MenuObjectDiffSelLight},
+        {kMenuFunGroup, kFunButtonNames, funs, std::size(funs), &MenuObjectFunSelLight},
+    };
+    for (const Group& g : groups) {
+        const std::string at = root + g.path + "/";
+        for (size_t v = 0; v < g.count; ++v) *g.buttons[v] = Look(e, at + g.names[v]);
+        *g.highlight = Look(e, at + kMenuGroupHighlight);
+    }
 
     SetActive(DialogObjectHelp, false);
     SetStyleStatus();
