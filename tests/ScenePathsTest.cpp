@@ -1,6 +1,7 @@
 // Every path the components look objects up by stands in the scene the builders make.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
