@@ -208,13 +208,18 @@ void BuildCornerButtons(Engine& e, GameObject* canvas, ObjRef owner) {
     }
 }
 
-void BuildPauseDialog(Engine& e, GameObject* canvas, ObjRef owner, bool zh, bool lessons) {
-    GameObject* panel = e.CreateObject(LeafName(kPausePanel), canvas);
+// A dialog at path: a dim over the whole screen and a card of w x h units in its middle.
+GameObject* DialogPanel(Engine& e, GameObject* canvas, const char* path, float w, float h) {
+    GameObject* panel = e.CreateObject(LeafName(path), canvas);
     auto* dim = panel->AddComponent<Image>();
     dim->color = kDim;
     dim->Stretch();
-    Image* card = AddImage(e, panel, "Card", kCard, 48);
-    card->Place(0.5f, 0.5f, 0, 0, 760, 460);
+    AddImage(e, panel, "Card", kCard, 48)->Place(0.5f, 0.5f, 0, 0, w, h);
+    return panel;
+}
+
+void BuildPauseDialog(Engine& e, GameObject* canvas, ObjRef owner, bool zh, bool lessons) {
+    GameObject* panel = DialogPanel(e, canvas, kPausePanel, 760, 460);
     AddText(e, panel, "Title", zh ? "暫停" : "Paused", 72, kInk, 0, true)->Place(0.5f, 0.5f, 0, -110, 700, 100);
     Button* resume = AddButton(e, panel, "PbResume", "done_next_en", zh ? "繼續" : "Resume", 42);
     resume->Place(0.5f, 0.5f, -150, 90, 250, 116);
@@ -284,12 +289,7 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
 template <size_t N>
 void BuildDialog(Engine& e, GameObject* canvas, const char* path, ObjRef owner, bool zh, bool lessons,
                  Caption title, Caption subtitle, const DialogButton (&buttons)[N]) {
-    GameObject* panel = e.CreateObject(LeafName(path), canvas);
-    auto* dim = panel->AddComponent<Image>();
-    dim->color = kDim;
-    dim->Stretch();
-    Image* card = AddImage(e, panel, "Card", kCard, 48);
-    card->Place(0.5f, 0.5f, 0, 0, 900, 560);
+    GameObject* panel = DialogPanel(e, canvas, path, 900, 560);
     AddText(e, panel, "Title", Pick(title, zh), 72, kInk, 0, true)->Place(0.5f, 0.5f, 0, -170, 820, 100);
     AddText(e, panel, "Subtitle", Pick(subtitle, zh), 38, kInkSoft, 0)->Place(0.5f, 0.5f, 0, -70, 820, 60);
     for (const DialogButton& d : buttons) {
