@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -147,6 +148,30 @@ TEST(Engine, RandomRangeExcludesHighAndEmptyRangeGivesLow) {
     EXPECT_EQ(r.Range(5, 2), 5);
     Random a(7), b(7);
     EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
+}
+
+// The draws a seed gives are fixed numbers, whatever standard library the build has: the
+// browser build must replay the desktop's seeded games draw for draw.
+TEST(Engine, RandomDrawsAreTheSameOnEveryLibrary) {
+    struct Case {
+        uint32_t seed;
+        int low, high;
+        std::vector<int> draws;
+    };
+    const Case cases[] = {
+        {5, 0, 10, {2, 0, 8, 8, 2, 3, 9, 9}},
+        {42, -2147483647, 2147483647, {-538846106}},
+        {1, 0, 1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Random r(c.seed);
+        for (size_t i = 0; i < c.draws.size(); ++i) EXPECT_EQ(r.Range(c.low, c.high), c.draws[i]) << c.seed << " #" << i;
+    }
+    Random big(42);
+    big.Range(0, 1);
+    EXPECT_EQ(big.Range(100, 2000000000), 1593085988);
+    Random f(7);
+    for (float want : {-0x1.b1dc3ep-1f, -0x1.17346cp-1f, 0x1.1ea308p-1f, -0x1.72bebp-2f}) EXPECT_EQ(f.RangeFloat(-1, 1), want);
 }
 
 TEST(Engine, MissingResourceIsNullWithOneLogLine) {

@@ -5,8 +5,14 @@ answers the typed test (right, or wrong on purpose), and presses Next, Again or 
 reports boards played, boards that needed the board's no-pair fallback, stuck boards and
 crashes, and checks that the stored records match what it did.
 
+After the lessons it plays the review sets their missed words make, day after day (moving the
+game's calendar on), from the level list and from the main menu in turn, answering every review
+right, until the deck is empty; it checks that the deck held exactly the words it missed, that
+review sets wrote no record, and that the deck ends empty.
+
   tools/bot.py --binary build/lexitiles --diff 0 --lessons 0-9
   tools/bot.py --binary build/lexitiles --all            # every lesson of every list
+  tools/bot.py --binary build/lexitiles --lessons 0-5 --wrong 0.5 --no-review
 """
 import argparse
 import os
@@ -25,6 +31,9 @@ OVER = "UiGroup/Canvas/OverPanel/"
 HINT = "UiGroup/Canvas/MenuPanel/PbHint"
 PAUSE = "UiGroup/Canvas/PausePanel/"
 LESSONS = [334, 334, 334, 167]
+FIRST_DAY = "2024-01-01"
+# A missed word is learned after five right reviews, 1 + 2 + 4 + 8 + 16 days on; a margin on top.
+REVIEW_DAYS = 45
 
 
 class Stats:
@@ -40,13 +49,19 @@ class Stats:
         self.record_mismatches = []
         self.hints = 0
         self.noise = 0
+        self.review_sets = 0
+        self.review_days = 0
+        self.deck_after_lessons = 0
+        self.deck_left = 0
 
     def report(self):
         return (f"boards played {self.boards}, boards that needed the no-pair fallback {self.fallback_boards}, "
                 f"stuck boards {len(self.stuck_boards)}, crashes {len(self.crashes)}, sets passed "
                 f"{self.sets_passed}, sets failed {self.sets_failed}, taps {self.taps} "
                 f"(through the camera; {self.missed_taps} moves on tiles no tap reached were sent by name), hints "
-                f"{self.hints}, noise gestures {self.noise}, record mismatches {len(self.record_mismatches)}")
+                f"{self.hints}, noise gestures {self.noise}, record mismatches {len(self.record_mismatches)}, "
+                f"review sets {self.review_sets} over {self.review_days} days (deck {self.deck_after_lessons} "
+                f"words after the lessons, {self.deck_left} left)")
 
 
 class Bot:
@@ -55,6 +70,7 @@ class Bot:
         self.stats = stats
         self.rng = rng
         self.noise = noise
+        self.missed = []
 
     # ---- helpers
     def statics(self, s, owner):
@@ -161,7 +177,7 @@ class Bot:
         s0_index = s["statics"]["MenuScript"]["ExamRunIndex"]
         while True:
             if s.get("suspended") and PAUSE + "Title" in s.get("ui", {}):
-                # A restless tap opened the pause dialog: play on.
+                # A restless tap opened the pause dialog: play on, as a player would.
                 self.g.click(PAUSE + "PbResume")
                 s = self.g.state()
                 continue
@@ -222,6 +238,7 @@ class Bot:
 
     # ---- the test
     def answer_exam(self, right=True):
+        self.missed = []  # the records of the words answered wrong
         s = self.wait_until(lambda s: s.get("play", {}).get("RunStep") in (19999, 12000, 12001, 12002), 10)
         if s is None:
             raise DriverError("the test never opened")
@@ -229,10 +246,14 @@ class Bot:
             return False
         m = s["statics"]["MenuScript"]
         words, examples = m["ExamString"][:3], m["ExamExampleString"][:3]
-        wrong_at = -1 if right else self.rng.randrange(3)
-        for i in range(3):
+        # A review of fewer words asks fewer questions; the rows it does not ask are not shown.
+        asked = [i for i in range(3) if f"{EXAM}Exams{i}/ExamText" in s["ui"]]
+        wrong_at = -1 if right else self.rng.choice(asked)
+        for i in asked:
             text = s["ui"].get(f"{EXAM}Exams{i}/ExamText", "")
             word = self.word_for_question(text, words, examples)
+            if i == wrong_at:
+                self.missed.append(m["ExamSelIndex"][words.index(word)])
             answer = word if i != wrong_at else word + "x"
             if self.rng.random() < 0.3 and i != wrong_at:
                 answer = " " + word.upper()[:1] + word[1:] + " "  # case and spaces do not count
@@ -259,10 +280,11 @@ class Bot:
 
     # ---- a whole set
     def play_set(self, hints=False, right=True):
-        for k in range(3):
+        boards = self.g.state()["statics"]["MenuScript"]["ExamRunMax"]
+        for k in range(boards):
             if not self.play_board(use_hint=hints and k == 0):
                 return None
-            if k < 2:
+            if k < boards - 1:
                 self.wait_until(lambda s: s["statics"]["MenuScript"]["ExamRunIndex"] == k + 1 and
                                 s.get("play", {}).get("RunStep", 0) >= 1000, 5)
         passed = self.answer_exam(right)
@@ -271,6 +293,60 @@ class Bot:
         else:
             self.stats.sets_failed += 1
         return passed
+
+
+# ---- review sets
+
+def menu_root(lang):
+    return "MenuGroup/Canvas/%s/MainMenu/" % ("MenuZh" if lang.startswith("zh") else "MenuEn")
+
+
+def play_reviews(game, bot, stats, lists, lang):
+    """Plays every due review set day after day until the deck is empty, every answer right. The
+    days alternate between the level lists' Review bar and the main menu's Review button."""
+    for day in range(1, REVIEW_DAYS + 1):
+        s = game.cmd("date +1")
+        review = game.state()["review"]
+        if review["deck"] == 0:
+            break
+        stats.review_days = day
+        if review["due"] == 0:
+            continue
+        from_menu = day % 2 == 0
+        origins = [None] if from_menu else [d for d in lists if review["dueByList"][d] > 0]
+        for d in origins:
+            origin = "Menu" if d is None else "Level"
+            if d is not None:
+                game.cmd(f"set MenuScript.SelDiff {d}")
+            game.cmd("load " + origin)
+            # An interstitial may hold the game still for a moment; the list's buttons wake after 0.5 s.
+            if bot.wait_until(lambda s: s.get("scene") == origin and not s.get("suspended"), 5) is None:
+                raise DriverError("the " + origin + " scene never opened")
+            game.wait(0.6)
+            game.click(menu_root(lang) + "PbReview" if d is None else "MenuPanel/Canvas/PbReview")
+            while True:
+                s = bot.wait_until(lambda s: s.get("play", {}).get("RunStep", 0) >= 1000 or
+                                   s.get("scene") == origin, 5)
+                if s is None or s.get("scene") != "MainGame":
+                    break
+                if not s["review"]["inReview"]:
+                    stats.record_mismatches.append(f"day {day}: a set from the Review button is not a review")
+                passed = bot.play_set(right=True)
+                if passed is None:
+                    return
+                stats.review_sets += 1
+                if not passed:
+                    stats.record_mismatches.append(f"day {day}: a review answered right did not pass")
+                    game.click(OVER + "PbExit")
+                    break
+                game.wait(0.6)
+                game.click(FINAL + "PbNext")
+                # The next due words, or "all reviewed" and back to where the review began.
+                s = bot.wait_until(lambda s: s.get("scene") == origin or
+                                   s.get("play", {}).get("RunStep", 0) < 11000, 5)
+                if s is None or s.get("scene") == origin:
+                    break
+    stats.deck_left = game.state()["review"]["deck"]
 
 
 def check_records(game, stats, expected):
@@ -291,8 +367,10 @@ def run_lessons(args, stats):
         game = Game(args.binary, "--seed", str(args.seed), "--data-dir", data, "--lang", args.lang)
         bot = Bot(game, stats, rng, noise=args.noise)
         expected = {}
+        missed = set()
         try:
             game.wait(1)  # start scene to menu
+            game.cmd("date " + FIRST_DAY)
             for d, lessons in args.plan:
                 for n in lessons:
                     for cmd in (f"set MenuScript.SelDiff {d}", "set MenuScript.SelFun 0",
@@ -305,6 +383,7 @@ def run_lessons(args, stats):
                         continue
                     if passed != right:
                         stats.record_mismatches.append(f"lesson {d}/{n}: passed={passed}, answered right={right}")
+                    missed.update((d, r) for r in bot.missed)
                     if passed:
                         t = game.state()
                         count_key = f"RecordCount{d}_{n}"
@@ -312,6 +391,18 @@ def run_lessons(args, stats):
                         expected[f"RecordRunLevelMax{d}"] = max(expected.get(f"RecordRunLevelMax{d}", 0), n + 1)
                         expected[f"RecordTime{d}_{n}"] = t["play"]["CurrentRunTime"]
             check_records(game, stats, expected)
+            review = game.state()["review"]
+            stats.deck_after_lessons = review["deck"]
+            if review["deck"] != len(missed):
+                stats.record_mismatches.append(f"the deck holds {review['deck']} words, {len(missed)} were missed")
+            if args.review:
+                before = game.cmd("prefs")
+                play_reviews(game, bot, stats, sorted({d for d, _ in args.plan}), args.lang)
+                if game.cmd("prefs") != before:
+                    stats.record_mismatches.append("review sets changed the stored settings or records")
+                if stats.deck_left:
+                    stats.record_mismatches.append(f"{stats.deck_left} words still in the deck after "
+                                                   f"{REVIEW_DAYS} days of right reviews")
         except DriverError as e:
             stats.crashes.append(str(e))
         finally:
@@ -343,6 +434,8 @@ def main():
     ap.add_argument("--lang", default="zh-TW")
     ap.add_argument("--noise", type=float, default=0.02, help="chance of a random gesture before a move")
     ap.add_argument("--wrong", type=float, default=0.1, help="share of tests answered wrong on purpose")
+    ap.add_argument("--no-review", dest="review", action="store_false",
+                    help="leave the review sets of the missed words unplayed")
     args = ap.parse_args()
     args.plan = ([(d, list(range(LESSONS[d]))) for d in range(4)] if args.all
                  else [(args.diff, parse_range(args.lessons, LESSONS[args.diff]))])

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Gl.h"
+#include "render/Gl.h"
 
 namespace lexi {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/Gl.h"
+#include "render/Gl.h"
 #include "platform/Log.h"
 
 namespace lexi {

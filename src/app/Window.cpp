@@ -10,7 +10,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/Gl.h"
+#include "render/Gl.h"
 #include "app/Screenshot.h"
 #include "app/WindowPixels.h"
 #include "art/Pictures.h"
@@ -59,20 +59,6 @@ bool Tracing() {
 
 void Trace(const char* what, double ms) {
     if (Tracing()) LogLine(std::string("trace ") + what + " " + std::to_string(static_cast<int>(std::lround(ms))) + " ms");
-}
-
-// What the ad overlay shows, folded into the interface fingerprint.
-uint64_t AdFingerprint(Engine& engine) {
-    AdClient* c = engine.Service<AdClient>();
-    if (!c) return 0;
-    AdOverlay o = c->Overlay();
-    uint64_t h = (o.bannerVisible ? 1u : 0u) | (o.interstitialVisible ? 2u : 0u);
-    for (float v : {o.bannerRect.x, o.bannerRect.y, o.bannerRect.w, o.bannerRect.h, o.interstitialCloseRect.x,
-                    o.interstitialCloseRect.y})
-        h = h * 1099511628211ull + static_cast<uint64_t>(std::lround(v));
-    for (const std::string* s : {&o.bannerLabel, &o.interstitialLabel, &o.interstitialDetail})
-        h = h * 1099511628211ull + std::hash<std::string>()(*s);
-    return h;
 }
 
 std::string Trim(const std::string& s) {

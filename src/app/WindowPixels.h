@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/SoftRaster.h"
+#include "render/SoftRaster.h"
 
 namespace lexi {
 

@@ -138,6 +138,7 @@ Driver::Driver(Game& g) : owner(g) {
     AddGameCommands();
     AddBoardSection(*this);
     AddPlaySection(*this);
+    AddLearnSection(*this);
 }
 
 void Driver::AddCommand(Command command) {

@@ -7,5 +7,7 @@ class Driver;
 
 void AddBoardSection(Driver& driver);
 void AddPlaySection(Driver& driver);
+// The learning features: the "review" member and "date YYYY-MM-DD | +N".
+void AddLearnSection(Driver& driver);
 
 }  // namespace lexi

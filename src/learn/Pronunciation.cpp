@@ -92,7 +92,7 @@ void Pronunciation::WatchReveal() {
     PlayScript* play = Play();
     int status = play->FinalExamStatus;
     int mark = lastExamStatus - kFirstMarkStatus;
-    if (status == lastExamStatus + 1 && mark >= 0 && mark < QuestionAmount) {
+    if (status == lastExamStatus + 1 && mark >= 0 && mark < play->QuestionCount) {
         int k = play->FinalExamOrder[mark];
         const auto& words = Shared(engine()).MenuScript.ExamString;
         if (k >= 0 && k < static_cast<int>(words.size())) Say(words[k]);

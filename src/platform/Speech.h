@@ -48,4 +48,8 @@ public:
 // it cannot speak.
 std::unique_ptr<SpeechSynth> MakeEspeakSynth();
 
+// The build's speech: espeak-ng synthesised on a worker (SynthSpeech) on the desktop, the
+// page's own speech synthesis in the browser, whose build has neither espeak-ng nor threads.
+std::shared_ptr<Speech> MakeHostSpeech();
+
 }  // namespace lexi

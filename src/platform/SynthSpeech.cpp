@@ -159,4 +159,6 @@ size_t SynthSpeech::CacheCount() {
     return cache.Count();
 }
 
+std::shared_ptr<Speech> MakeHostSpeech() { return std::make_shared<SynthSpeech>(MakeEspeakSynth()); }
+
 }  // namespace lexi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "learn/ReviewPlay.h"
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
@@ -92,6 +93,7 @@ void PlayScript::Start() {
     LevelName = MakeLevelName(LangZhFlag, SelDiff, SelFun, SelLevel, s.MenuScript.ExamRunIndex);
 
     ReadRecord(SelDiff, SelLevel);
+    ReviewBoardStart(*this);
 
     if (s.MenuScript.ExamRunIndex == 0) {
         s.PlayScript.HintCount = Difficulty(SelDiff).hints;
@@ -216,7 +218,10 @@ void PlayScript::RunState(bool waiting) {
             RunStep = 19999;
             GameOverType = 1;
             s.StartScript.InterstitialReloadFlag = true;
-            if (!SetFinalExamValue(true)) RunStep = 12000;
+            if (!SetFinalExamValue(true)) {
+                RunStep = 12000;
+                NoteTestNotShown(*this);
+            }
         }
         StartRunFlag = false;
         break;
@@ -224,7 +229,7 @@ void PlayScript::RunState(bool waiting) {
         break;
     case 11000:
         CreateExpFinal(0);
-        if (SelFun == 0) WriteRecord(SelDiff, SelLevel, CurrentRunTime);
+        if (SelFun == 0 && !InReviewSet(engine())) WriteRecord(SelDiff, SelLevel, CurrentRunTime);
         StepCount = 1;
         RunStep = 11001;
         break;
@@ -263,6 +268,10 @@ void PlayScript::OnGUI() {
 void PlayScript::OnButtonNext() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
+    if (InReviewSet(engine())) {
+        NextReviewSet(*this);
+        return;
+    }
     SharedState& s = State();
     if (SelFun == 0) {
         long long next = SelLevel + 1LL;  // wide: any lesson index a script sets
@@ -281,7 +290,8 @@ void PlayScript::OnButtonAgain() {
     KeyBusyTime = kButtonLock;
     SharedState& s = State();
     s.MenuScript.ExamRunIndex = 0;
-    s.StartScript.InterstitialShowFlag = true;
+    s.StartScript.InterstitialShowFlag = !InReviewSet(engine());
+    AgainReviewSet(engine());
     s.MenuScript.RestartMode = 1;
     LogLine("Play Again");
     engine().LoadScene("MainGame");
@@ -291,7 +301,7 @@ void PlayScript::OnButtonExit() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
     State().StartScript.InterstitialShowFlag = true;
-    engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+    engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 void PlayScript::OnButtonPause() {
@@ -313,7 +323,7 @@ void PlayScript::OnButtonResume() {
 
 void PlayScript::OnButtonLeave() {
     OnButtonResume();
-    engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+    engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 CameraRig* PlayScript::Rig() const {

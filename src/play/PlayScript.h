@@ -153,6 +153,7 @@ public:
     std::array<bool, 5> FinalExamAnswerResult{};
     int FinalExamStatus = 0;
     float FinalExamTime = 0;
+    int QuestionCount = QuestionAmount;  // a review set of fewer words asks fewer
 
     // ---- Record of the lesson.
     float RecordTime = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "learn/ReviewPlay.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
@@ -83,16 +84,22 @@ void PlayScript::InitFinalExam() {
 
 bool PlayScript::SetFinalExamValue(bool flag) {
     const auto& m = State().MenuScript;
+    QuestionCount = QuestionsInSet(engine());
     for (int i = 0; i < QuestionAmount; ++i) FinalExamOrder[i] = i;
     if (flag) {
         Random& rng = engine().random();
         for (int n = 0; n < kShuffleSwaps; ++n) {
-            int p = rng.Range(0, QuestionAmount);
-            int q = rng.Range(0, QuestionAmount);
+            int p = rng.Range(0, QuestionCount);
+            int q = rng.Range(0, QuestionCount);
             std::swap(FinalExamOrder[p], FinalExamOrder[q]);
         }
     }
+    // A review of fewer words leaves the rows it does not ask empty and hidden.
     for (int i = 0; i < QuestionAmount; ++i) {
+        if (!FinalExamText[i]) continue;
+        if (GameObject* row = FinalExamText[i]->Parent()) row->SetActive(i < QuestionCount);
+    }
+    for (int i = 0; i < QuestionCount; ++i) {
         int k = FinalExamOrder[i];
         auto parts = SplitAtWord(m.ExamExampleString[k], m.ExamString[k]);
         if (parts.size() < 2) {
@@ -105,7 +112,7 @@ bool PlayScript::SetFinalExamValue(bool flag) {
             f->text.clear();
             // Enter moves on to the next answer; on the last one it hands the test in.
             f->onSubmit = nullptr;
-            if (i == QuestionAmount - 1) f->onSubmit = [this] { OnbuttonCheckFinalExam(); };
+            if (i == QuestionCount - 1) f->onSubmit = [this] { OnbuttonCheckFinalExam(); };
         }
     }
     SetShown(FinalExamObjects, true);
@@ -133,7 +140,7 @@ void PlayScript::OnbuttonCheckFinalExam() {
 void PlayScript::CheckAnswerResult() {
     const auto& m = State().MenuScript;
     Resources& res = engine().resources();
-    for (int i = 0; i < QuestionAmount; ++i) {
+    for (int i = 0; i < QuestionCount; ++i) {
         int k = FinalExamOrder[i];
         InputField* f = FieldOf(FinalFieldText[i]);
         FinalExamAnswerResult[i] = AnswerMatches(f ? f->text : std::string(), m.ExamString[k]);
@@ -157,9 +164,12 @@ void PlayScript::UpdateCheckFinalExamStatus(float dtime) {
     case 4:
         // Marks 0, 1 and 2, half a second apart.
         if (waiting) break;
-        SetShown(FinalExamAnswerObj[FinalExamStatus - 2], true);
-        if (int i = FinalExamStatus - 2; !FinalExamAnswerResult[i])
-            SetTextOf(FinalRightWordText[i], "\u2192 " + State().MenuScript.ExamString[FinalExamOrder[i]]);
+        // A review of fewer words asks nothing in the last rows; the reveal keeps its pace.
+        if (int i = FinalExamStatus - 2; i < QuestionCount) {
+            SetShown(FinalExamAnswerObj[i], true);
+            if (!FinalExamAnswerResult[i])
+                SetTextOf(FinalRightWordText[i], "\u2192 " + State().MenuScript.ExamString[FinalExamOrder[i]]);
+        }
         FinalExamTime = kRevealStep;
         FinalExamStatus += 1;
         break;
@@ -171,10 +181,11 @@ void PlayScript::UpdateCheckFinalExamStatus(float dtime) {
     case 100: {
         if (waiting) break;
         FinalExamTime = 0.1f;
-        bool allRight = std::all_of(FinalExamAnswerResult.begin(), FinalExamAnswerResult.begin() + QuestionAmount,
+        bool allRight = std::all_of(FinalExamAnswerResult.begin(), FinalExamAnswerResult.begin() + QuestionCount,
                                     [](bool r) { return r; });
         RunStep = allRight ? 11000 : 12000;
         FinalExamStatus = 101;
+        NoteTestJudged(*this);
         break;
     }
     default:  // 101: done

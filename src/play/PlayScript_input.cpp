@@ -2,6 +2,7 @@
 // rig's three inputs are written, and the rig turns and places the camera.
 #include <cmath>
 
+#include "learn/ReviewPlay.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "play/PlayScript.h"
@@ -34,7 +35,7 @@ float Distance2(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 void PlayScript::CheckKeyboard() {
     const InputState& in = engine().Input();
-    if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene(SelFun == 1 ? "Menu" : "Level");
+    if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 void PlayScript::Checkray() {

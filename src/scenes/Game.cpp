@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "art/Art.h"
+#include "learn/Learning.h"
 #include "platform/AdClient.h"
+#include "platform/Calendar.h"
 #include "platform/Log.h"
-#include "platform/SynthSpeech.h"
+#include "platform/Speech.h"
 #include "scenes/Scenes.h"
 
 #ifndef LEXI_SOURCE_ASSETS
@@ -33,8 +35,16 @@ public:
 Game::Game(const GameOptions& options) : opts(options) {
     eng.Provide(std::make_shared<SharedState>());
     eng.resources().SetAssetsDir(opts.assetsDir.empty() ? DefaultAssetsDir() : opts.assetsDir);
-    if (opts.persistentPrefs) eng.SetPrefs(std::make_unique<SqlitePrefs>(opts.dataDir.empty() ? DefaultDataDir()
-                                                                                               : opts.dataDir));
+    // The learning tables live in the settings database, opened after the settings store has
+    // looked the file over (and moved a damaged one aside); in memory whenever the settings are.
+    std::string learnPath;
+    if (opts.persistentPrefs) {
+        auto prefs = std::make_unique<SqlitePrefs>(opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir);
+        if (prefs->Persistent()) learnPath = prefs->Path();
+        eng.SetPrefs(std::move(prefs));
+    }
+    eng.Provide(std::make_shared<Calendar>());
+    eng.Provide(std::make_shared<Learning>(learnPath));
     unsigned seed = opts.seed ? opts.seed
                               : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     eng.random().Seed(seed);
@@ -54,7 +64,7 @@ Game::Game(const GameOptions& options) : opts(options) {
     eng.AddAlwaysHook([](Engine& e, float dt) {
         if (auto* ads = e.Service<AdClient>()) ads->Tick(dt);
     });
-    auto speech = std::make_shared<SynthSpeech>(MakeEspeakSynth());
+    std::shared_ptr<Speech> speech = MakeHostSpeech();
     if (opts.headless && opts.soundDevice) {
         quietMixer = std::make_unique<QuietMixer>();
         speech->SetOutput(quietMixer.get());

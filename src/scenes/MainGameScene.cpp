@@ -8,6 +8,7 @@
 #include <string>
 
 #include "learn/Pronunciation.h"
+#include "learn/ReviewPlay.h"
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -286,6 +287,37 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
     panel->SetActive(false);  // shown by the controller after the set's last board
 }
 
+// Takes every press over it, so nothing beneath answers; a tap on it calls onTap.
+class TapAnywhere : public Widget {
+public:
+    std::function<void()> onTap;
+    bool Interactive() const override { return true; }
+    void OnPointerUp(Vec2, bool inside) override {
+        if (inside && onTap) onTap();
+    }
+};
+
+// Over the end dialog when Next finds no word left to review; it leaves by itself, or at a tap.
+void BuildReviewDonePanel(Engine& e, GameObject* canvas, bool zh) {
+    GameObject* panel = e.CreateObject("ReviewDonePanel", canvas);
+    auto* dim = panel->AddComponent<Image>();
+    dim->color = kDim;
+    dim->Stretch();
+    panel->AddComponent<ReviewDone>();
+    auto* tap = panel->AddComponent<TapAnywhere>();
+    tap->Stretch();
+    tap->onTap = [ref = ObjRef(panel)] {
+        if (auto* d = ref ? ref->GetComponent<ReviewDone>() : nullptr) d->Leave();
+    };
+    Image* card = AddImage(e, panel, "Card", kCard, 48);
+    card->Place(0.5f, 0.5f, 0, 0, 820, 340);
+    AddText(e, panel, "Title", zh ? "全部複習完了！" : "All reviewed!", 72, kInk, 0, true)
+        ->Place(0.5f, 0.5f, 0, -50, 760, 100);
+    AddText(e, panel, "Subtitle", zh ? "今天沒有要複習的單字了" : "No more words are due today", 38, kInkSoft, 0)
+        ->Place(0.5f, 0.5f, 0, 60, 760, 60);
+    panel->SetActive(false);
+}
+
 template <size_t N>
 void BuildDialog(Engine& e, GameObject* canvas, const char* path, ObjRef owner, bool zh, bool lessons,
                  Caption title, Caption subtitle, const DialogButton (&buttons)[N]) {
@@ -317,7 +349,7 @@ void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
     BuildCamera(e, play);
 
     bool zh = Shared(e).StartScript.LangZhFlag;
-    bool lessons = Shared(e).MenuScript.SelFun != 1;
+    bool lessons = SceneToLeaveTo(e, Shared(e).MenuScript.SelFun) == "Level";
     ObjRef owner = play ? play->gameObject() : nullptr;
     GameObject* group = e.CreateObject("UiGroup");
     GameObject* canvasObj = e.CreateObject("Canvas", group);
@@ -333,6 +365,7 @@ void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
     BuildDialog(e, canvasObj, kOverPanel, owner, zh, lessons, {"Not quite", "再接再厲"},
                 {"Play the set again to pass it", "再玩一次就能過關"}, kOverButtons);
     BuildPauseDialog(e, canvasObj, owner, zh, lessons);
+    BuildReviewDonePanel(e, canvasObj, zh);
     // Made last, so each step it sees what the controller and the board did in it.
     if (play) play->gameObject()->AddComponent<Pronunciation>()->controller = owner;
 }

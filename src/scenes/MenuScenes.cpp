@@ -233,6 +233,7 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
     GameObject* start = MakeButton(e, "PbStart", mainPage, "Menu/ButtonPrimary", zh ? "開始" : "Start", 64, kOnColour,
                                    Call(script, &MenuScript::OnButtonMainStart));
     PlaceAll(start, 0.5f, 0.5f, 0, 240, 520, 140);
+    BuildMenuLearnEntry(e, root, mainPage, zh);
 
     // Selection page: theme, difficulty, function, play and help, on one panel.
     GameObject* sel = e.CreateObject(kMenuSelectionPage, root);
@@ -359,7 +360,7 @@ void BuildLevelScene(Engine& engine) {
     auto* listBox = list->AddComponent<Widget>();
     listBox->anchorMin = {0.5f, 0};
     listBox->anchorMax = {0.5f, 1};
-    listBox->offsetMin = {-500, 280};
+    listBox->offsetMin = {-500, 400};  // under the header and the Review bar
     listBox->offsetMax = {500, -20};
     Plate(e, "ListBack", list, kListBack, 36);
     GameObject* viewport = e.CreateObject("ListViewPort", list);
@@ -405,7 +406,7 @@ void BuildLevelScene(Engine& engine) {
     auto* top = shieldTop->AddComponent<InputShield>();
     top->anchorMin = {0, 0};
     top->anchorMax = {1, 0};
-    top->offsetMax = {0, 300};
+    top->offsetMax = {0, 410};
     GameObject* shieldBottom = e.CreateObject("ShieldBottom", canvas);
     auto* bottom = shieldBottom->AddComponent<InputShield>();
     bottom->anchorMin = {0, 1};
@@ -424,6 +425,7 @@ void BuildLevelScene(Engine& engine) {
              1, 0.5f, -130, 0, 220, 100);
     Label(e, LeafName(kLevelDiffText), menus, "", 54, kOnColour, true)->Place(0.5f, 0.5f, 0, -18, 500, 68);
     Label(e, LeafName(kLevelFunText), menus, "", 34, kOnColour)->Place(0.5f, 0.5f, 0, 30, 500, 44);
+    BuildLevelLearnEntry(e, canvas, zh);
 
     auto* fit = content->AddComponent<LessonListFit>();
     fit->view = viewport;

@@ -5,6 +5,7 @@
 namespace lexi {
 
 class Engine;
+class GameObject;
 
 // "Scripts" (the board), "MjMastObj" and "CamTarget" of the play scene.
 void BuildBoardObjects(Engine& engine);
@@ -15,5 +16,10 @@ void BuildMenuScene(Engine& engine);
 void BuildLevelScene(Engine& engine);
 void BuildMenuSubScene(Engine& engine);
 void BuildLegacyHudScene(Engine& engine);
+// "Progress", and the learning features' buttons on the main page of one menu language tree
+// and on the level list.
+void BuildProgressScene(Engine& engine);
+void BuildMenuLearnEntry(Engine& engine, GameObject* root, GameObject* mainPage, bool zh);
+void BuildLevelLearnEntry(Engine& engine, GameObject* canvas, bool zh);
 
 }  // namespace lexi

@@ -14,6 +14,7 @@ void RegisterGameScenes(Game& game) {
     e.RegisterScene("MainGame", BuildMainGameScene);
     e.RegisterScene("MenuSub", BuildMenuSubScene);
     e.RegisterScene("LegacyHud", BuildLegacyHudScene);
+    e.RegisterScene("Progress", BuildProgressScene);
 }
 
 }  // namespace lexi

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "../FrontFixture.h"
-#include "app/SoftRaster.h"
-#include "app/Textures.h"
-#include "app/UiRenderer.h"
+#include "render/SoftRaster.h"
+#include "render/Textures.h"
+#include "render/UiRenderer.h"
 #include "platform/Engine.h"
 #include "play/PlayScript.h"
 #include "state/SharedState.h"

@@ -13,14 +13,14 @@
 #include <set>
 #include <string>
 
-#include "app/Fonts.h"
+#include "render/Fonts.h"
 #include "app/InputMap.h"
-#include "app/Meshes.h"
-#include "app/SceneWatch.h"
+#include "render/Meshes.h"
+#include "render/SceneWatch.h"
 #include "app/Script.h"
-#include "app/SoftRaster.h"
+#include "render/SoftRaster.h"
 #include "app/TimedEvents.h"
-#include "app/ViewCover.h"
+#include "render/ViewCover.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"

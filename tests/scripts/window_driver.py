@@ -7,6 +7,8 @@
   window_driver.py shots BINARY OUTDIR    the README's pictures: menu, lessons, a long word, a match, the test, a passed set
   window_driver.py tour BINARY OUTDIR WxH LANG   every screen a player meets, at one size and language
   window_driver.py seams BINARY OUTDIR   a screen redrawn in parts (the clock, a field's caret) equals it drawn whole
+  window_driver.py review BINARY OUTDIR WxH LANG three weeks of play, then the Review buttons, a review set
+                                                 and the progress page, at one size and language
 
 The game reads driver commands from a named pipe (--script PIPE) and keeps running live between
 them, so the test can ask for positions and state while the window plays on its own.
@@ -528,6 +530,116 @@ def tour(binary, out, size, lang):
         game.quit()
 
 
+# ---- Review sets and the progress page, over a history made headless first.
+
+def question_word(text, words, examples):
+    """The word a question of the test blanks out of its example."""
+    body = text.split(".  ", 1)[1] if ".  " in text else text
+    for w, e in zip(words, examples):
+        low = e.lower()
+        at = low.find(w.lower())
+        if at < 0:
+            continue
+        end = low.find(w.lower(), at + len(w))
+        if body == e[:at] + "____" + (e[at + len(w):] if end < 0 else e[at + len(w):end]):
+            return w
+    return words[0]
+
+
+def seed_history(binary, data, today, days=21):
+    """Plays Easy lessons headless over the days before today, some tests with a word wrong, so the
+    data folder holds records, a review deck and a play history. Each set is one board (its play
+    clock run on) and the test of its three words."""
+    import datetime
+    import random
+    proc = subprocess.Popen([binary, "--headless", "--data-dir", data, "--seed", "5", "--no-ads", "--lang", "en"],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+
+    def cmd(line):
+        proc.stdin.write(line + "\n")
+        proc.stdin.flush()
+        answer = json.loads(proc.stdout.readline())
+        if "error" in answer:
+            raise SystemExit("%s -> %s" % (line, answer["error"]))
+        return answer
+
+    def until(pred, frames=3000):
+        for _ in range(0, frames, 10):
+            st = cmd("state")
+            if pred(st):
+                return st
+            cmd("step 10")
+        raise SystemExit("seeding: waited too long")
+
+    rng = random.Random(4)
+    first = datetime.date.fromisoformat(today) - datetime.timedelta(days=days)
+    lesson = 0
+    cmd("wait 1")
+    for day in range(days):
+        if rng.random() < 0.2:
+            continue  # a day off
+        cmd("date " + (first + datetime.timedelta(days=day)).isoformat())
+        for _ in range(rng.randrange(1, 4)):
+            for c in ("set MenuScript.SelDiff 0", "set MenuScript.SelFun 0", "set MenuScript.SelLevel[0] %d" % lesson,
+                      "set MenuScript.ExamRunIndex 0", "set MenuScript.RestartMode 0", "set MenuScript.ExamRunMax 1",
+                      "load MainGame"):
+                cmd(c)
+            until(lambda st: st.get("play", {}).get("StartRunFlag"))
+            cmd("wait %.1f" % rng.uniform(35, 140))
+            cmd("set MakeCube.FinalFlag true")
+            st = until(lambda st: st.get("play", {}).get("RunStep") in (19999, 12002))
+            ms = st["statics"]["MenuScript"]
+            wrong = rng.randrange(3) if rng.random() < 0.4 else -1
+            for i in range(3):
+                word = question_word(st["ui"]["UiGroup/Canvas/ExamPanel/Exams%d/ExamText" % i], ms["ExamString"][:3],
+                                     ms["ExamExampleString"][:3])
+                cmd("click UiGroup/Canvas/ExamPanel/Exams%d/InputField" % i)
+                cmd("type " + ("x" + word if i == wrong else word))
+            cmd("step 40")
+            cmd("click UiGroup/Canvas/ExamPanel/PbSubmit")
+            st = until(lambda st: st.get("play", {}).get("RunStep") in (11002, 12002))
+            lesson += st["play"]["RunStep"] == 11002
+    cmd("quit")
+    proc.wait(timeout=20)
+
+
+def review(binary, out, size, lang):
+    """The Review buttons of the main menu and the level list, a review set's first board and the
+    progress page, on a data folder with three weeks of play behind it."""
+    os.makedirs(out, exist_ok=True)
+    today = "2024-05-20"
+    data = tempfile.mkdtemp(prefix="lexireview")
+    seed_history(binary, data, today)
+    game = Game(binary, ["--size", size, "--lang", lang, "--data-dir", data])
+    menu = "MenuGroup/Canvas/%s/MainMenu/" % ("MenuZh" if lang.startswith("zh") else "MenuEn")
+    shot = lambda name: game.cmd("screenshot " + os.path.join(out, "%s-%s-%s.png" % (name, lang, size)))
+    try:
+        game.cmd("date " + today)
+        game.cmd("wait 1")
+        shot("review-menu")
+        game.cmd("click " + menu + "PbProgress")
+        game.cmd("wait 1")
+        shot("progress")
+        game.cmd("click ProgressPanel/Canvas/Lists/PbMedium")
+        game.cmd("wait 0.5")
+        shot("progress-empty")
+        game.cmd("key escape")
+        game.cmd("wait 1")
+        for c in ("set MenuScript.SelDiff 0", "load Level"):
+            game.cmd(c)
+        game.cmd("wait 1")
+        shot("review-lessons")
+        game.cmd("click MenuPanel/Canvas/PbReview")
+        game.cmd("wait 0.3")
+        game.close_ads()
+        board_ready(game)
+        game.cmd("wait 0.5")
+        shot("review-board")
+    finally:
+        game.quit()
+        shutil.rmtree(data, ignore_errors=True)
+
+
 def speech(binary, out):
     """The word is said when its line appears and again on a click of the line, and its sound
     reaches the audio device after the board's own sounds."""
@@ -623,6 +735,8 @@ if __name__ == "__main__":
         tour(*sys.argv[2:6])
     elif len(sys.argv) >= 4 and sys.argv[1] == "seams":
         seams(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) >= 6 and sys.argv[1] == "review":
+        review(*sys.argv[2:6])
     elif len(sys.argv) >= 4 and sys.argv[1] == "smoke":
         smoke(sys.argv[2], sys.argv[3])
     elif len(sys.argv) >= 3 and sys.argv[1] == "xdotool":
