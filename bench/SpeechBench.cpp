@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "platform/SynthSpeech.h"
 #include "scenes/Game.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 #include "state/WordList.h"
 
@@ -72,7 +73,7 @@ void BM_SpeechTapToMixer(benchmark::State& st) {
     g.engine().Provide<Speech>(speech);
     g.State().MenuScript.SelFun = 1;
     g.Begin();
-    auto line = [&] { return g.engine().Find("UiGroup/Canvas/TextMessages/TextWord")->GetComponent<Text>(); };
+    auto line = [&] { return g.engine().Find(kWordLine)->GetComponent<Text>(); };
     for (int i = 0; i < 1200 && line()->text.empty(); ++i) g.Step();
     for (int i = 0; i < 30; ++i) g.Step();
     speech->WaitIdle();

@@ -20,7 +20,7 @@ using namespace lexi::test;
 namespace {
 
 const int kToday = DayFromDate(2024, 5, 20);
-const std::string kRoot = kProgressRoot;
+const std::string kRoot = "ProgressPanel/Canvas/";
 
 // Thirty words a list: ten lessons.
 std::vector<WordRec> ThirtyWords() {
@@ -205,6 +205,28 @@ TEST(ProgressPage, ShowsTheChosenListInBothLanguagesAndTheTabsSwitchIt) {
         g.driver->Execute("wait 0.4");
         g.driver->Execute("key escape");
         EXPECT_EQ(g.engine().SceneName(), "Menu");
+    }
+}
+
+// A difficulty a script sets beyond the four lists plays Easy's list, so the page opens on it;
+// a tab handed such a value does the same.
+TEST(ProgressPage, DifficultiesWithoutAListOpenTheListTheyPlay) {
+    for (int diff : {4, 7, -1}) {
+        ProgressGame g("en", 1280, 720, "Progress");
+        g.game->State().MenuScript.SelDiff = diff;
+        g.Pass(0, 2, 61);
+        g.Pass(3, 0, 50);
+        g.game->Begin();
+        g.driver->Execute("step 2");
+        EXPECT_EQ(g.Text("Menus/ListText"), "Easy") << diff;
+        EXPECT_EQ(g.Text("Summary/Stat0/Value"), "1 / 334") << diff;
+        EXPECT_EQ(g.Text("Best/Rows/Row0/Name"), "Lesson 3") << diff;
+        g.driver->Execute("wait 0.4");
+        g.driver->Execute("click " + kRoot + "Lists/PbLife");
+        EXPECT_EQ(g.Text("Menus/ListText"), "Common") << diff;
+        g.driver->Execute("wait 0.4");
+        g.engine().Find("ProgressScript")->GetComponent<ProgressScript>()->OnList(diff + 5);
+        EXPECT_EQ(g.Text("Menus/ListText"), "Easy") << diff;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "learn/Progress.h"
 #include "platform/Log.h"
 #include "play/PlayScript.h"
 #include "scenes/Game.h"
@@ -54,6 +55,20 @@ std::vector<std::string> PlayPaths() {
     return out;
 }
 
+std::vector<std::string> ProgressPaths() {
+    std::vector<std::string> out = All(kProgressLookups);
+    for (const char* tab : kDiffButtonNames) out.push_back(std::string(kProgressTabs) + "/" + tab);
+    for (int i = 0; i < 3; ++i)
+        out.push_back(std::string(kProgressSummary) + "/" + kProgressStatPrefix + std::to_string(i) + "/" +
+                      kProgressStatValue);
+    out.push_back(std::string(kProgressSummary) + "/" + kProgressStatPrefix + "2/" + kProgressStatNote);
+    for (int i = 0; i < kBestTimes; ++i)
+        for (const char* part : {kProgressBestRowName, kProgressBestRowTime})
+            out.push_back(std::string(kProgressBestRows) + "/" + kProgressBestRowPrefix + std::to_string(i) + "/" + part);
+    for (int d = 0; d < kChartDays; ++d) out.push_back(std::string(kProgressBars) + "/" + kProgressBarPrefix + std::to_string(d));
+    return out;
+}
+
 }  // namespace
 
 TEST(ScenePaths, EveryLookedUpPathStandsInItsScene) {
@@ -63,7 +78,7 @@ TEST(ScenePaths, EveryLookedUpPathStandsInItsScene) {
         std::vector<std::string> paths;
     } cases[] = {
         {"MainGame", PlayPaths()},          {"Level", All(kLevelLookups)},          {"Menu", MenuPaths()},
-        {"MenuSub", All(kMenuSubLookups)}, {"LegacyHud", All(kLegacyHudLookups)},
+        {"MenuSub", All(kMenuSubLookups)}, {"LegacyHud", All(kLegacyHudLookups)}, {"Progress", ProgressPaths()},
     };
     for (const Case& c : cases) {
         for (const char* lang : {"en", "zh-TW"}) {

@@ -10,6 +10,7 @@
 #include "platform/Calendar.h"
 #include "platform/Json.h"
 #include "scenes/Game.h"
+#include "state/Difficulty.h"
 
 namespace lexi {
 
@@ -26,10 +27,10 @@ void WriteReview(Game& game, Json& j) {
     j.Key("deck").Int(deck.DeckSize());
     j.Key("due").Int(deck.DueCount(today));
     j.Key("deckByList").BeginArray();
-    for (int d = 0; d < 4; ++d) j.Int(deck.DeckSize(d));
+    for (int d = 0; d < kDifficultyCount; ++d) j.Int(deck.DeckSize(d));
     j.EndArray();
     j.Key("dueByList").BeginArray();
-    for (int d = 0; d < 4; ++d) j.Int(deck.DueCount(today, d));
+    for (int d = 0; d < kDifficultyCount; ++d) j.Int(deck.DueCount(today, d));
     j.EndArray();
     j.Key("history").Int(deck.HistorySize());
     j.Key("inReview").Bool(l->session().active);

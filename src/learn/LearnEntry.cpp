@@ -3,6 +3,7 @@
 #include "learn/Learning.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
+#include "state/Difficulty.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -35,7 +36,7 @@ std::string LearnEntry::Caption(bool zh, bool levelList, int due) {
 void LearnEntry::Start() {
     Engine& e = engine();
     if (Learning* l = LearningOf(e)) l->EndReview(e);
-    if (list >= 0) list = list <= 3 ? list : 0;
+    if (list >= 0) list = PlayedList(list);
     // As the scene's own buttons: the level list's are dead for its first half second, the menu's never.
     busyTime = list >= 0 ? 0.5f : 0;
     Refresh();

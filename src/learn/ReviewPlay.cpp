@@ -8,6 +8,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "play/PlayScript.h"
+#include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -17,11 +19,9 @@ namespace {
 // Long enough to read two short lines.
 constexpr float kDoneSeconds = 1.6f;
 
-int ListOf(int selDiff) { return selDiff >= 0 && selDiff <= 3 ? selDiff : 0; }
-
 SetOutcome OutcomeOf(const PlayScript& play, Engine& engine) {
     SetOutcome o;
-    o.list = ListOf(play.SelDiff);
+    o.list = PlayedList(play.SelDiff);
     o.kind = InReviewSet(engine) ? SetKind::Review : play.SelFun == 1 ? SetKind::Random : SetKind::Lesson;
     o.lesson = o.kind == SetKind::Lesson ? play.SelLevel : -1;
     o.seconds = play.CurrentRunTime;
@@ -59,7 +59,7 @@ void ReviewBoardStart(PlayScript& play) {
     play.RecordTimeFormatted.clear();
 }
 
-void NoteTestJudged(const PlayScript& play) {
+void NoteTestJudged(PlayScript& play) {
     Engine& e = play.engine();
     const auto& m = Shared(e).MenuScript;
     SetOutcome o = OutcomeOf(play, e);
@@ -72,7 +72,7 @@ void NoteTestJudged(const PlayScript& play) {
     Record(e, o);
 }
 
-void NoteTestNotShown(const PlayScript& play) {
+void NoteTestNotShown(PlayScript& play) {
     Engine& e = play.engine();
     const auto& m = Shared(e).MenuScript;
     SetOutcome o = OutcomeOf(play, e);

@@ -299,7 +299,7 @@ public:
 
 // Over the end dialog when Next finds no word left to review; it leaves by itself, or at a tap.
 void BuildReviewDonePanel(Engine& e, GameObject* canvas, bool zh) {
-    GameObject* panel = e.CreateObject("ReviewDonePanel", canvas);
+    GameObject* panel = e.CreateObject(LeafName(kReviewDonePanel), canvas);
     auto* dim = panel->AddComponent<Image>();
     dim->color = kDim;
     dim->Stretch();

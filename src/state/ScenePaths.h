@@ -42,6 +42,7 @@ inline constexpr const char* kOverPanel = "UiGroup/Canvas/OverPanel";
 inline constexpr const char* kOverAgain = "UiGroup/Canvas/OverPanel/PbAgain";
 inline constexpr const char* kOverExit = "UiGroup/Canvas/OverPanel/PbExit";
 inline constexpr const char* kPausePanel = "UiGroup/Canvas/PausePanel";
+inline constexpr const char* kReviewDonePanel = "UiGroup/Canvas/ReviewDonePanel";
 
 // ---- "Level"
 inline constexpr const char* kLevelListContent = "MenuPanel/Canvas/ScrollList/ListViewPort/ListContent";
@@ -65,6 +66,31 @@ inline constexpr const char* kStyleButtonNames[] = {"pb_style_mahjong", "pb_styl
 inline constexpr const char* kDiffButtonNames[] = {"PbEasy", "PbMedium", "PbExam", "PbLife"};
 inline constexpr const char* kFunButtonNames[] = {"PbLeson", "PbRandom"};
 
+// ---- "Progress"
+inline constexpr const char* kProgressListText = "ProgressPanel/Canvas/Menus/ListText";
+// The list tabs: the selection page's difficulty buttons (kDiffButtonNames) and their highlight.
+inline constexpr const char* kProgressTabs = "ProgressPanel/Canvas/Lists";
+inline constexpr const char* kProgressTabHighlight = "ProgressPanel/Canvas/Lists/PbSelLight";
+inline constexpr const char* kProgressSummary = "ProgressPanel/Canvas/Summary";
+inline constexpr const char* kProgressChart = "ProgressPanel/Canvas/Chart";
+inline constexpr const char* kProgressBest = "ProgressPanel/Canvas/Best";
+// Figure i of the summary is kProgressSummary + "/" + kProgressStatPrefix + i, holding its
+// value (the words in review also a note).
+inline constexpr const char* kProgressStatPrefix = "Stat";
+inline constexpr const char* kProgressStatValue = "Value";
+inline constexpr const char* kProgressStatNote = "Note";
+inline constexpr const char* kProgressStreak = "ProgressPanel/Canvas/Chart/Streak";
+inline constexpr const char* kProgressPeak = "ProgressPanel/Canvas/Chart/Peak";
+// Day d's bar is the child kProgressBarPrefix + d of kProgressBars.
+inline constexpr const char* kProgressBars = "ProgressPanel/Canvas/Chart/Bars";
+inline constexpr const char* kProgressBarPrefix = "Bar";
+// Best time i is the row kProgressBestRows + "/" + kProgressBestRowPrefix + i, holding these parts.
+inline constexpr const char* kProgressBestRows = "ProgressPanel/Canvas/Best/Rows";
+inline constexpr const char* kProgressBestRowPrefix = "Row";
+inline constexpr const char* kProgressBestRowName = "Name";
+inline constexpr const char* kProgressBestRowTime = "Time";
+inline constexpr const char* kProgressBestEmpty = "ProgressPanel/Canvas/Best/Empty";
+
 // ---- "MenuSub"
 inline constexpr const char* kSubTitleZh = "Canvas/title_zh";
 inline constexpr const char* kSubTitleEn = "Canvas/title_en";
@@ -84,10 +110,14 @@ inline constexpr const char* kMainGameLookups[] = {
     kPlayControllerPath, kBoardPath,    kBoardRootPath, kCamTargetPath, kBackdropPath,   kHudPanel,   kHudLevelText,
     kHudTilesText,       kHudTimeText,  kHudBestText,   kHintButton,    kHintCountText,  kWordLine,   kExampleLine,
     kExamPanel,          kExamSubmit,   kFinalPanel,    kFinalNext,     kFinalAgain,     kFinalExit,  kOverPanel,
-    kOverAgain,          kOverExit,     kPausePanel,
+    kOverAgain,          kOverExit,     kPausePanel,    kReviewDonePanel,
 };
 inline constexpr const char* kLevelLookups[] = {kLevelListContent, kLevelScrollbar, kLevelDiffText, kLevelFunText};
 inline constexpr const char* kMenuLookups[] = {kMenuMainPage, kMenuSelectionPage, kMenuHelpDialog, kMenuStyleGroup, kMenuDiffGroup, kMenuFunGroup};
+inline constexpr const char* kProgressLookups[] = {
+    kProgressListText, kProgressTabs, kProgressTabHighlight, kProgressSummary, kProgressChart, kProgressBest,
+    kProgressStreak,   kProgressPeak, kProgressBars,         kProgressBestRows, kProgressBestEmpty,
+};
 inline constexpr const char* kMenuSubLookups[] = {kSubTitleZh, kSubTitleEn, kSubGroup};
 inline constexpr const char* kLegacyHudLookups[] = {kLegacyTitleImage, kLegacyProgressBarBack, kLegacyProgressBar,
                                                     kLegacyTextLevel,  kLegacyTextTiles,       kLegacyTextTime,
