@@ -50,7 +50,7 @@ struct ProgressGame {
         driver = std::make_unique<Driver>(*game);
     }
     Engine& engine() { return game->engine(); }
-    LearnStore& store() { return LearningOf(engine())->store(); }
+    LearnStore& Store() { return LearningOf(engine())->Store(); }
     std::string Text(const std::string& path) {
         GameObject* o = engine().Find(kRoot + path);
         auto* t = o ? o->GetComponent<lexi::Text>() : nullptr;
@@ -69,15 +69,15 @@ struct ProgressGame {
         SetOutcome o;
         o.list = list;
         o.kind = kind;
-        store().RecordSet(o, day);
+        Store().RecordSet(o, day);
     }
     // Deck and learned rows put in place directly, so they add no played set of their own.
     void InDeck(int list, int record, int due) {
-        store().tables().Write({{"INSERT INTO review_words(list, record, box, due, last_seen) VALUES (?1, ?2, 2, ?3, ?3)",
+        Store().Tables().Write({{"INSERT INTO review_words(list, record, box, due, last_seen) VALUES (?1, ?2, 2, ?3, ?3)",
                                  {static_cast<long long>(list), static_cast<long long>(record), IsoDate(due)}}});
     }
     void Learned(int list, int record) {
-        store().tables().Write({{"INSERT INTO learned_words(list, record, learned_on) VALUES (?1, ?2, '2024-01-01')",
+        Store().Tables().Write({{"INSERT INTO learned_words(list, record, learned_on) VALUES (?1, ?2, '2024-01-01')",
                                  {static_cast<long long>(list), static_cast<long long>(record)}}});
     }
 
@@ -130,7 +130,7 @@ TEST(Progress, AListsFiguresComeFromItsRecordsDeckAndHistoryAlone) {
     g.InDeck(1, 2, kToday);
     g.Played(1, kToday - 3);
 
-    ListProgress p = ReadListProgress(g.engine(), g.store(), 0, kToday);
+    ListProgress p = ReadListProgress(g.engine(), g.Store(), 0, kToday);
     EXPECT_EQ(p.lessons, 334);
     EXPECT_EQ(p.lessonsPassed, 7);
     // Records 0-17 and 21-23 of the passed lessons and 27 learned, less 4 in review.
@@ -149,12 +149,12 @@ TEST(Progress, AListsFiguresComeFromItsRecordsDeckAndHistoryAlone) {
     EXPECT_EQ(p.setsPerDay, sets);
     EXPECT_EQ(p.streak, 3);
 
-    ListProgress medium = ReadListProgress(g.engine(), g.store(), 1, kToday);
+    ListProgress medium = ReadListProgress(g.engine(), g.Store(), 1, kToday);
     EXPECT_EQ(medium.lessonsPassed, 1);
     EXPECT_EQ(medium.wordsLearned, 2);
     EXPECT_EQ(medium.inReview, 1);
     EXPECT_EQ(medium.streak, 0);
-    EXPECT_EQ(ReadListProgress(g.engine(), g.store(), 3, kToday).lessons, 167);
+    EXPECT_EQ(ReadListProgress(g.engine(), g.Store(), 3, kToday).lessons, 167);
 }
 
 TEST(ProgressPage, ShowsTheChosenListInBothLanguagesAndTheTabsSwitchIt) {

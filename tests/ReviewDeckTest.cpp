@@ -149,7 +149,7 @@ TEST(ReviewDeck, ASetsAnswersAndItsHistoryRowAreOneWrite) {
     EXPECT_EQ(store.DeckSize(), 1);
     EXPECT_EQ(store.Find(1, 4)->timesRight, 1);
     EXPECT_EQ(store.Find(1, 4)->box, 1);  // answered right on the day it went in: not moved
-    auto rows = store.tables().Query("SELECT played_on, list, kind, lesson, passed, seconds FROM play_history");
+    auto rows = store.Tables().Query("SELECT played_on, list, kind, lesson, passed, seconds FROM play_history");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(SqlText(rows[0][0]), "2024-05-01");
     EXPECT_EQ(SqlInt(rows[0][1]), 1);
@@ -247,7 +247,7 @@ TEST(ReviewDeck, AReviewSetIsTheOldestDueWordsOfOneList) {
     PlayGame g(PlayGame::Options{});
     Engine& e = g.engine();
     Learning& learning = *LearningOf(e);
-    LearnStore& store = learning.store();
+    LearnStore& store = learning.Store();
     Answer(store, 1, 4, {0, false});
     Answer(store, 1, 2, {1, false});
     Answer(store, 3, 5, {1, false});
@@ -271,7 +271,7 @@ TEST(ReviewDeck, AReviewSetIsTheOldestDueWordsOfOneList) {
     EXPECT_EQ(m.SelDiff, 3);
     EXPECT_EQ(m.ExamSelIndex[0], 5);
     EXPECT_EQ(m.ExamRunMax, 1);
-    EXPECT_EQ(learning.session().origin, "Level");
+    EXPECT_EQ(learning.Session().origin, "Level");
 
     // Nothing due in a list: no set, and the game's set size comes back when the review ends.
     EXPECT_FALSE(learning.ArmReviewSet(e, 0, "Level"));
@@ -292,12 +292,12 @@ TEST(ReviewStore, DeckAndHistorySurviveARestartBesideTheSettings) {
     {
         Game g(go);
         g.engine().prefs().SetInt("SelDiff", 2);
-        Answer(LearningOf(g.engine())->store(), 2, 4, {0, false});
-        Answer(LearningOf(g.engine())->store(), 2, 4, {1, true});
-        EXPECT_TRUE(LearningOf(g.engine())->store().Persistent());
+        Answer(LearningOf(g.engine())->Store(), 2, 4, {0, false});
+        Answer(LearningOf(g.engine())->Store(), 2, 4, {1, true});
+        EXPECT_TRUE(LearningOf(g.engine())->Store().Persistent());
     }
     Game again(go);
-    LearnStore& store = LearningOf(again.engine())->store();
+    LearnStore& store = LearningOf(again.engine())->Store();
     std::optional<DeckWord> w = store.Find(2, 4);
     ASSERT_TRUE(w.has_value());
     EXPECT_EQ(w->box, 2);
@@ -328,12 +328,12 @@ TEST(ReviewStore, AnOlderStoreWithoutTheTablesOpensAndGainsThem) {
         Game g(go);
         EXPECT_EQ(g.engine().prefs().GetInt("RecordCount0_3"), 2);
         EXPECT_FLOAT_EQ(g.engine().prefs().GetFloat("RecordTime0_3"), 64.5f);
-        LearnStore& store = LearningOf(g.engine())->store();
+        LearnStore& store = LearningOf(g.engine())->Store();
         EXPECT_TRUE(store.Persistent());
         EXPECT_EQ(store.DeckSize(), 0);
         Answer(store, 0, 1, {0, false});
     }
     EXPECT_EQ(TablesIn(file), (std::vector<std::string>{"learned_words", "play_history", "prefs", "review_words"}));
     Game again(go);
-    EXPECT_EQ(LearningOf(again.engine())->store().DeckSize(), 1);
+    EXPECT_EQ(LearningOf(again.engine())->Store().DeckSize(), 1);
 }

@@ -55,7 +55,7 @@ public:
     void Begin() { game->Begin(); }
     Engine& engine() { return game->engine(); }
     SharedState& State() { return game->State(); }
-    LearnStore& deck() { return LearningOf(engine())->store(); }
+    LearnStore& deck() { return LearningOf(engine())->Store(); }
     std::string Do(const std::string& c) { return driver->Execute(c); }
     void SetDay(int d) { engine().Service<Calendar>()->SetToday(kDay0 + d); }
     const std::string& Scene() { return engine().SceneName(); }
@@ -116,7 +116,7 @@ public:
     }
     std::vector<std::string> HistoryKinds() {
         std::vector<std::string> out;
-        for (auto& r : deck().tables().Query("SELECT kind, passed FROM play_history ORDER BY id"))
+        for (auto& r : deck().Tables().Query("SELECT kind, passed FROM play_history ORDER BY id"))
             out.push_back(SqlText(r[0]) + (SqlInt(r[1]) ? " passed" : " failed"));
         return out;
     }
@@ -273,7 +273,7 @@ TEST(LessonSets, WrongAnswersEnterTheDeckAndRightOnesMoveDueWordsOn) {
     EXPECT_EQ(g.deck().Find(0, kSun)->box, 3);  // right while due: a right review
     EXPECT_EQ(IsoDate(g.deck().Find(0, kSun)->due), "2024-05-12");
     EXPECT_FALSE(g.deck().Find(0, kRed).has_value());
-    auto rows = g.deck().tables().Query("SELECT kind, lesson, passed FROM play_history ORDER BY id DESC LIMIT 1");
+    auto rows = g.deck().Tables().Query("SELECT kind, lesson, passed FROM play_history ORDER BY id DESC LIMIT 1");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(SqlText(rows[0][0]), "lesson");
     EXPECT_EQ(SqlInt(rows[0][1]), 0);
@@ -290,7 +290,7 @@ TEST(LessonSets, ATestThatCannotBeShownSendsTheWholeSetToTheDeck) {
     ASSERT_TRUE(g.UntilPlay());
     g.State().MakeCube.FinalFlag = true;
     ASSERT_TRUE(g.StepUntil([&] { return g.play()->RunStep == 12002; }) >= 0);
-    LearnStore& deck = LearningOf(g.engine())->store();
+    LearnStore& deck = LearningOf(g.engine())->Store();
     EXPECT_EQ(deck.DeckSize(0), 3);
     for (int r : {kCat, kSun, kRed}) EXPECT_EQ(deck.Find(0, r)->box, 1) << r;
 }

@@ -221,7 +221,7 @@ int WindowHost::Run() {
     if (!opened) return 1;
     Trace("scene", SinceStart());
     SyncScreen();
-    if (splashFrame && (splashFrame->width() != widthPx || splashFrame->height() != heightPx))
+    if (splashFrame && (splashFrame->Width() != widthPx || splashFrame->Height() != heightPx))
         DrawSplashOnCpu(widthPx, heightPx);
     if (splashFrame && PutOnWindow(window, *splashFrame)) NoteFirstFrame();
     splashFrame.reset();
@@ -532,7 +532,7 @@ std::string WindowHost::HostCommand(const Driver::Call& call) {
             .Key("steps").Int(game->engine().Frame())
             .Key("objects").Int(static_cast<long long>(game->engine().Objects().size()))
             .Key("texture_bytes").Int(static_cast<long long>(textures->Bytes()))
-            .Key("font_bytes").Int(static_cast<long long>(ui->fonts().TextureBytes()))
+            .Key("font_bytes").Int(static_cast<long long>(ui->Fonts().TextureBytes()))
             .EndObject();
         return j.str();
     }

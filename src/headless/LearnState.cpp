@@ -21,7 +21,7 @@ void WriteReview(Game& game, Json& j) {
     Learning* l = LearningOf(e);
     if (!l) return;
     const int today = Today(e);
-    LearnStore& deck = l->store();
+    LearnStore& deck = l->Store();
     j.Key("review").BeginObject();
     j.Key("today").Str(IsoDate(today));
     j.Key("deck").Int(deck.DeckSize());
@@ -33,7 +33,7 @@ void WriteReview(Game& game, Json& j) {
     for (int d = 0; d < kDifficultyCount; ++d) j.Int(deck.DueCount(today, d));
     j.EndArray();
     j.Key("history").Int(deck.HistorySize());
-    j.Key("inReview").Bool(l->session().active);
+    j.Key("inReview").Bool(l->Session().active);
     j.Key("persistent").Bool(deck.Persistent());
     j.EndObject();
 }

@@ -49,7 +49,7 @@ void LearnEntry::Update(float dt) {
 void LearnEntry::Refresh() {
     Engine& e = engine();
     Learning* l = LearningOf(e);
-    due = l ? l->store().DueCount(Today(e), list) : 0;
+    due = l ? l->Store().DueCount(Today(e), list) : 0;
     const bool levelList = list >= 0;
     if (reviewButton) {
         reviewButton->SetActive(levelList || due > 0);

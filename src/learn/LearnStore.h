@@ -69,7 +69,7 @@ public:
     void Forget(int list, int record);
 
     bool Persistent() const;
-    TableStore& tables() { return *store; }
+    TableStore& Tables() { return *store; }
 
 private:
     std::unique_ptr<TableStore> store;

@@ -98,7 +98,7 @@ void ProgressScript::SetText(const std::string& path, const std::string& text) {
 void ProgressScript::Show() {
     Engine& e = engine();
     Learning* l = LearningOf(e);
-    shown = l ? ReadListProgress(e, l->store(), list, Today(e)) : ListProgress{};
+    shown = l ? ReadListProgress(e, l->Store(), list, Today(e)) : ListProgress{};
 
     // The chosen tab wears the highlight, as the selection page does.
     GameObject* light = e.Find(kProgressTabHighlight);

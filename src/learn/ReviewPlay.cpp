@@ -31,19 +31,19 @@ SetOutcome OutcomeOf(const PlayScript& play, Engine& engine) {
 void Record(Engine& engine, const SetOutcome& o) {
     Learning* l = LearningOf(engine);
     if (!l) return;
-    l->store().RecordSet(o, Today(engine));
+    l->Store().RecordSet(o, Today(engine));
 }
 
 }  // namespace
 
 bool InReviewSet(Engine& engine) {
     Learning* l = LearningOf(engine);
-    return l && l->session().active;
+    return l && l->Session().active;
 }
 
 int QuestionsInSet(Engine& engine) {
     Learning* l = LearningOf(engine);
-    return l && l->session().active ? std::clamp(l->session().words, 1, QuestionAmount) : QuestionAmount;
+    return l && l->Session().active ? std::clamp(l->Session().words, 1, QuestionAmount) : QuestionAmount;
 }
 
 void ReviewBoardStart(PlayScript& play) {
@@ -51,7 +51,7 @@ void ReviewBoardStart(PlayScript& play) {
     Learning* l = LearningOf(e);
     if (!l) return;
     l->BeginBoard(e);
-    if (!l->session().active) return;
+    if (!l->Session().active) return;
     const bool zh = play.LangZhFlag;
     play.LevelName = std::string(ListNameOf(play.SelDiff).In(zh)) + ": " + (zh ? "複習" : "Review") + " - " +
                      std::to_string(Shared(e).MenuScript.ExamRunIndex + 1);
@@ -84,7 +84,7 @@ void NextReviewSet(PlayScript& play) {
     Engine& e = play.engine();
     Learning* l = LearningOf(e);
     if (!l) return;
-    const ReviewSession s = l->session();
+    const ReviewSession s = l->Session();
     if (l->ArmReviewSet(e, s.listFilter, s.origin)) {
         LogLine("Play Next");
         e.LoadScene("MainGame");
@@ -103,7 +103,7 @@ void AgainReviewSet(Engine& engine) {
 
 std::string SceneToLeaveTo(Engine& engine, int selFun) {
     Learning* l = LearningOf(engine);
-    if (l && l->InReview() && !l->session().origin.empty()) return l->session().origin;
+    if (l && l->InReview() && !l->Session().origin.empty()) return l->Session().origin;
     return selFun == 1 ? "Menu" : "Level";
 }
 

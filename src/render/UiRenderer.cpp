@@ -84,12 +84,12 @@ void UiRenderer::Draw(Engine& engine, int width, int height, double time, const 
 bool UiRenderer::DrawOnCpu(Engine& engine, SoftFrame& frame) {
     cpuPass = true;
     cpuMissing = 0;
-    BuildFrame(engine, frame.width(), frame.height(), 0, nullptr, false);
+    BuildFrame(engine, frame.Width(), frame.Height(), 0, nullptr, false);
     cpuPass = false;
     int aw = 0, ah = 0;
     const unsigned char* pixels = atlas.Pixels(aw, ah);
     frame.Draw(*ImGui::GetDrawData(), {pixels, aw, ah}, ImGui::GetIO().Fonts->TexID);
-    return cpuMissing == 0 && frame.skipped() == 0;
+    return cpuMissing == 0 && frame.Skipped() == 0;
 }
 
 void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, const Rect* region, bool gpu) {

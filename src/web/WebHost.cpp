@@ -409,7 +409,7 @@ std::string WebHost::HostCommand(const Driver::Call& call) {
             .Key("steps").Int(game->engine().Frame())
             .Key("objects").Int(static_cast<long long>(game->engine().Objects().size()))
             .Key("texture_bytes").Int(static_cast<long long>(textures->Bytes()))
-            .Key("font_bytes").Int(static_cast<long long>(ui->fonts().TextureBytes()))
+            .Key("font_bytes").Int(static_cast<long long>(ui->Fonts().TextureBytes()))
             .Key("width").Int(widthPx)
             .Key("height").Int(heightPx)
             .Key("pixels_per_css").Num(pixelsPerCss)

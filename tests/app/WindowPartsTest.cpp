@@ -406,7 +406,7 @@ struct CpuFrame : ::testing::Test {
         frame.Draw(*ImGui::GetDrawData(), {atlas.pixels, atlas.width, atlas.height}, kAtlasId);
         return frame;
     }
-    static uint32_t At(const SoftFrame& f, int x, int y) { return f.pixels()[static_cast<size_t>(y) * f.width() + x]; }
+    static uint32_t At(const SoftFrame& f, int x, int y) { return f.Pixels()[static_cast<size_t>(y) * f.Width() + x]; }
 
     inline static void* const kAtlasId = reinterpret_cast<void*>(7);
     ImGuiContext* context = nullptr;
@@ -459,7 +459,7 @@ TEST_F(CpuFrame, CommandsOnOtherTexturesAreLeftOutAndCounted) {
     list->AddImage(reinterpret_cast<void*>(99), {0, 0}, {10, 10});
     list->AddRectFilled({20, 0}, {30, 10}, IM_COL32(0, 255, 0, 255));
     SoftFrame f = Draw();
-    EXPECT_EQ(f.skipped(), 1);
+    EXPECT_EQ(f.Skipped(), 1);
     EXPECT_EQ(At(f, 5, 5), 0u);
     EXPECT_EQ(At(f, 25, 5), 0x00FF00u);
 }
