@@ -45,7 +45,7 @@ TEST(Engine, FindsByPathIgnoringTrailingSlashAndInactiveObjects) {
     EXPECT_EQ(e.Find("/A/B"), b);
     EXPECT_EQ(e.Find("A/X"), nullptr);
     EXPECT_EQ(e.Find(""), nullptr);
-    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_FALSE(c->ActiveInHierarchy());
     EXPECT_EQ(c->Path(), "A/B/C");
 }
 
@@ -74,8 +74,8 @@ TEST(Engine, ActiveInHierarchyFollowsEveryChangeAboveIt) {
     };
     for (size_t i = 0; i < std::size(changes); ++i) {
         changes[i].make();
-        EXPECT_EQ(c->activeInHierarchy(), changes[i].cActive) << "change " << i;
-        EXPECT_EQ(b->activeInHierarchy(), changes[i].cActive || !c->activeSelf()) << "change " << i;
+        EXPECT_EQ(c->ActiveInHierarchy(), changes[i].cActive) << "change " << i;
+        EXPECT_EQ(b->ActiveInHierarchy(), changes[i].cActive || !c->ActiveSelf()) << "change " << i;
     }
     // A component that deactivates a parent during a step stops the components below it from
     // the next call on, within the same step.
@@ -154,8 +154,8 @@ TEST(Engine, StepRunsStartOnceThenUpdateThenInterfacePass) {
     std::vector<std::string> want = {"a.Awake", "b.Awake", "a.Start", "b.Start", "a.Update", "b.Update",
                                      "a.OnGUI", "b.OnGUI", "a.Update", "b.Update", "a.OnGUI", "b.OnGUI"};
     EXPECT_EQ(ev, want);
-    EXPECT_EQ(e.frame(), 2);
-    EXPECT_NEAR(e.time(), 2.0 / 60, 1e-6);
+    EXPECT_EQ(e.Frame(), 2);
+    EXPECT_NEAR(e.Time(), 2.0 / 60, 1e-6);
 }
 
 TEST(Engine, InactiveObjectsDoNotRunAndMessagesNeedNoReceiver) {

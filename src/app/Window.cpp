@@ -13,7 +13,7 @@
 #include "render/Gl.h"
 #include "app/Screenshot.h"
 #include "app/WindowPixels.h"
-#include "art/Faces.h"
+#include "art/ArtCache.h"
 #include "art/Fonts.h"
 #include "art/Pictures.h"
 #include "platform/AdClient.h"
@@ -223,7 +223,7 @@ int WindowHost::Run() {
     if (!opened) return 1;
     Trace("scene", SinceStart());
     SyncScreen();
-    if (splashFrame && (splashFrame->width() != widthPx || splashFrame->height() != heightPx))
+    if (splashFrame && (splashFrame->Width() != widthPx || splashFrame->Height() != heightPx))
         DrawSplashOnCpu(widthPx, heightPx);
     if (splashFrame && PutOnWindow(window, *splashFrame)) NoteFirstFrame();
     splashFrame.reset();
@@ -313,12 +313,12 @@ int WindowHost::Run() {
         }
         if (Now() >= ui->NextChangeTime()) {
             // The caret blinks inside its field.
-            if (InputField* f = game->ui().Focused()) AddDirty(f->ScreenRect());
+            if (InputField* f = game->Ui().Focused()) AddDirty(f->ScreenRect());
             else uiFull = true;
             uiDirty = true;
         }
 
-        bool typing = game->ui().Focused() != nullptr;
+        bool typing = game->Ui().Focused() != nullptr;
         if (typing != textInputOn) {
             textInputOn = typing;
             if (typing) SDL_StartTextInput();
@@ -326,7 +326,7 @@ int WindowHost::Run() {
         }
         // A scene just loaded is shown once it has run a step: its components' start-up picks
         // what it shows (the play scene's background for the difficulty, say).
-        const bool sceneStarted = engine.frame() > engine.SceneLoadFrame() || engine.SceneLoads() <= 1;
+        const bool sceneStarted = engine.Frame() > engine.SceneLoadFrame() || engine.SceneLoads() <= 1;
         if (sceneStarted && (worldDirty || uiDirty || refine)) DrawFrame();
         audio->PauseWhenSilent();
         // A new scene's pictures give their pixels back as they are uploaded; a second later
@@ -347,8 +347,7 @@ int WindowHost::Run() {
         if (trimAt > 0 && Now() >= trimAt) {
             textures->DropUnseen();
             art::ReleaseFonts();
-            ReleaseUndrawnPictures();
-            ReleaseUndrawnFaces();
+            if (auto* art = engine.Service<ArtCache>()) art->ReleaseUndrawn();
             malloc_trim(0);
             trimAt = 0;
         }
@@ -449,7 +448,7 @@ void WindowHost::RunScript() {
         const std::string answer = driver->Execute(line);
         if (!IsHostCommand(line)) ++executed;
         std::cout << answer << '\n' << std::flush;
-        if (driver->quitRequested() || game->engine().QuitRequested()) running = false;
+        if (driver->QuitRequested() || game->engine().QuitRequested()) running = false;
         SDL_PumpEvents();
     }
     scriptBacklog = lines >= 500;  // more may be waiting: read on without sleeping
@@ -569,10 +568,10 @@ std::string WindowHost::HostCommand(const Driver::Call& call) {
             .Key("frames").Int(framesDrawn)
             .Key("partial_frames").Int(partialFrames)
             .Key("cpu_parts").Int(cpuParts)
-            .Key("steps").Int(game->engine().frame())
-            .Key("objects").Int(static_cast<long long>(game->engine().objects().size()))
+            .Key("steps").Int(game->engine().Frame())
+            .Key("objects").Int(static_cast<long long>(game->engine().Objects().size()))
             .Key("texture_bytes").Int(static_cast<long long>(textures->Bytes()))
-            .Key("font_bytes").Int(static_cast<long long>(ui->fonts().TextureBytes()))
+            .Key("font_bytes").Int(static_cast<long long>(ui->Fonts().TextureBytes()))
             .EndObject();
         return j.str();
     }
@@ -591,7 +590,7 @@ std::string WindowHost::HostCommand(const Driver::Call& call) {
         j.BeginObject()
             .Key("x").Num(r.x * k).Key("y").Num(r.y * k).Key("w").Num(r.w * k).Key("h").Num(r.h * k)
             .Key("cx").Num(r.Center().x * k).Key("cy").Num(r.Center().y * k)
-            .Key("active").Bool(o->activeInHierarchy())
+            .Key("active").Bool(o->ActiveInHierarchy())
             .EndObject();
         return j.str();
     }
@@ -658,12 +657,12 @@ bool WindowHost::DrawPartApart(const Rect& region) {
     // Only the pixels that differ from the last part put there travel (a clock's last digit).
     const int rect[4] = {x0, y0, w, h};
     int bx0 = 0, by0 = 0, bx1 = w, by1 = h;
-    if (partShown.size() == frame.pixels().size() && std::equal(rect, rect + 4, partShownRect)) {
+    if (partShown.size() == frame.Pixels().size() && std::equal(rect, rect + 4, partShownRect)) {
         bx0 = w, by0 = h, bx1 = 0, by1 = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const size_t i = static_cast<size_t>(y) * w + x;
-                if (partShown[i] == frame.pixels()[i]) continue;
+                if (partShown[i] == frame.Pixels()[i]) continue;
                 bx0 = std::min(bx0, x);
                 by0 = std::min(by0, y);
                 bx1 = std::max(bx1, x + 1);
@@ -671,7 +670,7 @@ bool WindowHost::DrawPartApart(const Rect& region) {
             }
     }
     if (!PutPartOnWindow(window, frame, bx0, by0, std::max(0, bx1 - bx0), std::max(0, by1 - by0))) return false;
-    partShown = frame.pixels();
+    partShown = frame.Pixels();
     std::copy(rect, rect + 4, partShownRect);
     return true;
 }
@@ -694,7 +693,7 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
     // of the window's, for the one change a still board makes.
     if (part && DrawPartApart(region)) {
         if (Tracing())
-            LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
+            LogLine("trace frame " + std::to_string(engine.Frame()) + " at " + std::to_string(std::lround(SinceStart())) +
                     " ms: part drawn apart");
         ++partialFrames;
         ++cpuParts;
@@ -704,7 +703,7 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
     }
     partShown.clear();  // the window's own frame goes over whatever was put on it
     if (Tracing())
-        LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
+        LogLine("trace frame " + std::to_string(engine.Frame()) + " at " + std::to_string(std::lround(SinceStart())) +
                 " ms: " +
                 (worldDirty ? "moving" : part ? "part" : !renderer->StillComplete() ? "still sample" : "still") +
                 (uiFull ? ", whole interface" : ""));

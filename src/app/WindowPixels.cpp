@@ -70,16 +70,16 @@ bool PutOnWindow(SDL_Window* window, const SoftFrame& frame) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     XTarget t;
     if (!Target(window, t)) return false;
-    const int fw = std::min(frame.width(), t.attrs.width), fh = std::min(frame.height(), t.attrs.height);
+    const int fw = std::min(frame.Width(), t.attrs.width), fh = std::min(frame.Height(), t.attrs.height);
     if (fw <= 0 || fh <= 0) return false;
-    const std::vector<uint32_t>& in = frame.pixels();
+    const std::vector<uint32_t>& in = frame.Pixels();
     // The server fills the plain background itself; only the box holding everything else
     // travels as pixels (a tenth of the frame for the splash).
     const uint32_t back = in[0];
     int x0 = fw, y0 = fh, x1 = -1, y1 = -1;
     for (int y = 0; y < fh; ++y)
         for (int x = 0; x < fw; ++x)
-            if (in[static_cast<size_t>(y) * frame.width() + x] != back) {
+            if (in[static_cast<size_t>(y) * frame.Width() + x] != back) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -93,7 +93,7 @@ bool PutOnWindow(SDL_Window* window, const SoftFrame& frame) {
         std::vector<uint32_t> out(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                out[static_cast<size_t>(y) * w + x] = t.Native(in[static_cast<size_t>(y0 + y) * frame.width() + x0 + x]);
+                out[static_cast<size_t>(y) * w + x] = t.Native(in[static_cast<size_t>(y0 + y) * frame.Width() + x0 + x]);
         // A server that packs this depth in 24 bits a pixel leaves the first frame to GL.
         Put(t, gc, out, x0, y0, w, h);
     }
@@ -119,18 +119,18 @@ bool PutPartOnWindow(SDL_Window* window, const SoftFrame& frame, int x, int y, i
         known = window;
         usable = Target(window, t);
     }
-    x = std::clamp(x, 0, frame.width());
-    y = std::clamp(y, 0, frame.height());
-    w = std::clamp(w, 0, frame.width() - x);
-    h = std::clamp(h, 0, frame.height() - y);
+    x = std::clamp(x, 0, frame.Width());
+    y = std::clamp(y, 0, frame.Height());
+    w = std::clamp(w, 0, frame.Width() - x);
+    h = std::clamp(h, 0, frame.Height() - y);
     if (!usable) return false;
     if (w == 0 || h == 0) return true;
     std::vector<uint32_t> out(static_cast<size_t>(w) * h);
     for (int row = 0; row < h; ++row)
         for (int i = 0; i < w; ++i)
-            out[static_cast<size_t>(row) * w + i] = t.Native(frame.pixels()[static_cast<size_t>(y + row) * frame.width() + x + i]);
+            out[static_cast<size_t>(row) * w + i] = t.Native(frame.Pixels()[static_cast<size_t>(y + row) * frame.Width() + x + i]);
     GC gc = XCreateGC(t.display, t.window, 0, nullptr);
-    const bool ok = Put(t, gc, out, frame.originX() + x, frame.originY() + y, w, h);
+    const bool ok = Put(t, gc, out, frame.OriginX() + x, frame.OriginY() + y, w, h);
     XFreeGC(t.display, gc);
     XFlush(t.display);
     return ok;

@@ -3,6 +3,7 @@
 // test buttons (Chinese captions included) with their pressed versions, the test marks, the
 // menu's buttons, highlights and panels, the level list's faces and stars, the logo and the
 // splash, the application icon and the effect textures.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,18 +12,20 @@
 
 namespace lexi {
 
-// The picture at a sprite path ("Main/mainmenu2", "Final/done_next_zh1", "Menu/Star", ...),
-// drawn on first use and shared; null for a path that is none of them.
-std::shared_ptr<const Bitmap> PictureBitmap(const std::string& path);
-// Hands back the pixels of the pictures painted ahead that no texture has taken yet (those of
-// a scene that was left before showing them); whoever draws one later paints it again.
-void ReleaseUndrawnPictures();
-// The same picture painted on demand: its size and a painter, no pixels until someone paints
-// it (the texture cache, when it is first drawn). Shared; null for an unknown path.
-std::shared_ptr<const Bitmap> PictureOnDemand(const std::string& path);
-// Draws a picture afresh; an empty bitmap for an unknown path.
-Bitmap DrawPictureBitmap(const std::string& path);
-// Every path PictureBitmap answers, in a fixed order.
+// Where a picture that shows tiles takes their faces from (theme number, face index).
+using FaceSource = std::function<std::shared_ptr<const Bitmap>(int theme, int faceIndex)>;
+
+// Draws the picture at a sprite path ("Main/mainmenu2", "Final/done_next_zh1", "Menu/Star",
+// ...); an empty bitmap for a path that is none of them (ArtCache keeps the drawn ones).
+Bitmap DrawPictureBitmap(const std::string& path, const FaceSource& faces);
+// The size of the picture at a path; false for a path that is none of them.
+bool PictureSize(const std::string& path, int& w, int& h);
+// Paints a picture band by band (first row, the band's pixels), top to bottom, the same pixels
+// as DrawPictureBitmap, so a big one is never held whole (a small one, or one with faces, is
+// one band); false for a path that is none of them.
+bool DrawPictureBands(const std::string& path, const FaceSource& faces,
+                      const std::function<void(int y, const Bitmap& band)>& take);
+// Every path DrawPictureBitmap draws, in a fixed order.
 const std::vector<std::string>& PicturePaths();
 
 // The application icon, px pixels square.

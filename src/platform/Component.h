@@ -25,7 +25,9 @@ public:
     virtual void OnGUI() { noGui = true; }
 
     GameObject* gameObject() const { return owner; }
-    Engine& engine() const;
+    // A const component reads its engine and cannot change it.
+    Engine& engine();
+    const Engine& engine() const;
 
     bool enabled = true;
 

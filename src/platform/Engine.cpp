@@ -132,7 +132,7 @@ void Engine::Step(float stepDt) {
     // Each pass walks its own list in creation order; a component leaves a list once it has
     // nothing more to do there (started; an Update or OnGUI it does not have), so a board's
     // hundreds of renderers and colliders cost no pass anything.
-    auto runnable = [](Component* c) { return c->enabled && !c->removed && c->owner->activeInHierarchy(); };
+    auto runnable = [](Component* c) { return c->enabled && !c->removed && c->owner->ActiveInHierarchy(); };
     for (size_t i = 0; i < starting.size(); ++i) {  // a component started here may add more
         Component* c = starting[i];
         if (!c->started && runnable(c)) {

@@ -62,9 +62,9 @@ std::string GameObject::Path() const {
     return parentObj ? parentObj->Path() + "/" + objName : objName;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::ActiveInHierarchy() const {
     if (activeEpoch != hierarchyEpoch) {
-        activeKept = active && (!parentObj || parentObj->activeInHierarchy());
+        activeKept = active && (!parentObj || parentObj->ActiveInHierarchy());
         activeEpoch = hierarchyEpoch;
     }
     return activeKept;

@@ -47,8 +47,8 @@ public:
     // Every step or none; false (and one log line) when it could not be written.
     bool Write(const std::vector<SqlStep>& steps);
 
-    bool persistent() const { return onFile; }
-    const std::string& path() const { return filePath; }
+    bool Persistent() const { return onFile; }
+    const std::string& Path() const { return filePath; }
 
 private:
     struct CloseDb {

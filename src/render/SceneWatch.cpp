@@ -76,20 +76,20 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
     }
     ui.U64(extraUi);
     widgets.clear();
-    for (const auto& sp : engine.objects()) {
+    for (const auto& sp : engine.Objects()) {
         const GameObject* o = sp.get();
         // Each component's kind, found once for both passes over them.
         objectKinds.clear();
         bool isWidget = false;
-        for (const auto& c : o->components()) {
+        for (const auto& c : o->Components()) {
             objectKinds.push_back(kinds.Of(c.get()));
             isWidget = isWidget || ComponentKinds::IsWidget(objectKinds.back());
         }
         // Active flags and the tree shape matter to both layers.
         for (Hasher* h : {&world, &ui}) {
             h->Ptr(o);
-            h->Ptr(o->parent());
-            h->U64(o->activeSelf() | (o->destroyed() ? 2u : 0u));
+            h->Ptr(o->Parent());
+            h->U64(o->ActiveSelf() | (o->Destroyed() ? 2u : 0u));
         }
         // Where things are goes into the layer's fingerprint; what a widget shows inside its
         // rectangle goes into its own, so a ticking clock redraws only the clock.
@@ -102,8 +102,8 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
         h.Real(o->localRotation.y, 1e5f);
         h.Real(o->localRotation.z, 1e5f);
         h.V3(o->localScale, 1e5f);
-        for (size_t ci = 0; ci < o->components().size(); ++ci) {
-            const Component* c = o->components()[ci].get();
+        for (size_t ci = 0; ci < o->Components().size(); ++ci) {
+            const Component* c = o->Components()[ci].get();
             const Kind k = objectKinds[ci];
             if (k == Kind::Other) continue;
             h.Ptr(c);

@@ -84,12 +84,12 @@ void UiRenderer::Draw(Engine& engine, int width, int height, double time, const 
 bool UiRenderer::DrawOnCpu(Engine& engine, SoftFrame& frame) {
     cpuPass = true;
     cpuMissing = 0;
-    BuildFrame(engine, frame.width(), frame.height(), 0, nullptr, false);
+    BuildFrame(engine, frame.Width(), frame.Height(), 0, nullptr, false);
     cpuPass = false;
     int aw = 0, ah = 0;
     const unsigned char* pixels = atlas.Pixels(aw, ah);
     frame.Draw(*ImGui::GetDrawData(), {pixels, aw, ah}, ImGui::GetIO().Fonts->TexID);
-    return cpuMissing == 0 && frame.skipped() == 0;
+    return cpuMissing == 0 && frame.Skipped() == 0;
 }
 
 void UiRenderer::DrawPart(Engine& engine, int width, int height, double time, const Rect& region,
@@ -117,8 +117,8 @@ void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, 
     // first frame, not while it plays.
     if (engine.SceneLoads() != gatheredLoads) {
         gatheredLoads = engine.SceneLoads();
-        for (const auto& o : engine.objects())
-            for (const auto& c : o->components()) {
+        for (const auto& o : engine.Objects())
+            for (const auto& c : o->Components()) {
                 const ComponentKinds::Kind k = kinds.Of(c.get());
                 if (k == ComponentKinds::Kind::Text) {
                     auto* t = static_cast<const Text*>(c.get());
@@ -154,16 +154,16 @@ void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, 
 
 void UiRenderer::Visit(GameObject* obj, Pass pass) {
     using Kind = ComponentKinds::Kind;
-    if (!obj->activeSelf() || obj->destroyed()) return;
+    if (!obj->ActiveSelf() || obj->Destroyed()) return;
     const Button* button = nullptr;
     bool hasImage = false;
-    for (auto& c : obj->components()) {
+    for (auto& c : obj->Components()) {
         Kind k = kinds.Of(c.get());
         if (k == Kind::Button && !button) button = static_cast<const Button*>(c.get());
         hasImage = hasImage || k == Kind::Image;
     }
     ScrollView* scroll = nullptr;
-    for (auto& c : obj->components()) {
+    for (auto& c : obj->Components()) {
         Component* comp = c.get();
         const Kind k = kinds.Of(comp);
         if (!ComponentKinds::IsWidget(k)) continue;  // the 3D scene's renderers and colliders
@@ -195,12 +195,12 @@ void UiRenderer::Visit(GameObject* obj, Pass pass) {
     if (button && !button->interactable) pass.alpha *= kDisabledAlpha;
     if (scroll) pass.clip = Intersect(pass.clip, scroll->ScreenRect());
     if (!pass.collect && scroll) dl->PushClipRect(Min(pass.clip), Max(pass.clip), false);
-    for (GameObject* ch : obj->children()) {
+    for (GameObject* ch : obj->Children()) {
         if (scroll) {
             // Lists hold hundreds of rows; only those in view are drawn.
             if (auto* w = ch->GetComponent<Widget>(); w && !Overlaps(w->ScreenRect(), pass.clip)) {
                 bool anyChildVisible = false;
-                for (GameObject* g : ch->children())
+                for (GameObject* g : ch->Children())
                     if (auto* gw = g->GetComponent<Widget>(); !gw || Overlaps(gw->ScreenRect(), pass.clip)) {
                         anyChildVisible = true;
                         break;

@@ -40,7 +40,7 @@ Game::Game(const GameOptions& options) : opts(options) {
     std::string learnPath;
     if (opts.persistentPrefs) {
         auto prefs = std::make_unique<SqlitePrefs>(opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir);
-        if (prefs->persistent()) learnPath = prefs->path();
+        if (prefs->Persistent()) learnPath = prefs->Path();
         eng.SetPrefs(std::move(prefs));
     }
     eng.Provide(std::make_shared<Calendar>());
@@ -50,7 +50,10 @@ Game::Game(const GameOptions& options) : opts(options) {
     eng.random().Seed(seed);
     eng.screen().width = std::max(1, opts.width);
     eng.screen().height = std::max(1, opts.height);
-    RegisterArt(eng.resources());
+    // A service too, so a host can have it hand back pixels no texture took.
+    auto art = std::make_shared<ArtCache>();
+    eng.Provide(art);
+    RegisterArt(eng.resources(), art);
     if (opts.noAds) {
         eng.Provide<AdClient>(std::make_shared<SilentAdClient>());
     } else {
