@@ -732,6 +732,7 @@ bool Renderer::Refine(Engine& engine, double time, int w, int h) {
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++cacheSamples;
+    ++stillSerial;
     backdropKey = 0;  // the layer holds the still picture now
     return cacheSamples < kStillSamples;
 }
@@ -900,11 +901,20 @@ GLuint Renderer::BeginPart(int x, int y, int w, int h) {
         glBindFramebuffer(GL_FRAMEBUFFER, partFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, partColor, 0);
     }
-    // GL rows run from the bottom.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, partFbo);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(x, layerH - y - h, x + w, layerH - y, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The still picture under the part is read once while it stands and then copied in as a
+    // texture's pixels: a copy the driver does without waking its rasteriser. GL rows run
+    // from the bottom.
+    const long long key[5] = {stillSerial, x, y, w, h};
+    if (!std::equal(key, key + 5, partStillKey)) {
+        partStill.resize(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(x, layerH - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, partStill.data());
+        std::copy(key, key + 5, partStillKey);
+    }
+    glBindTexture(GL_TEXTURE_2D, partColor);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, partStill.data());
     glBindFramebuffer(GL_FRAMEBUFFER, partFbo);
     return partFbo;
 }

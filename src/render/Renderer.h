@@ -130,6 +130,9 @@ private:
     GLuint partFbo = 0, partColor = 0;
     int partW = 0, partH = 0;
     std::vector<uint8_t> partRgba;
+    long long stillSerial = 0;  // counts the still picture's samples: a new one changes it
+    std::vector<uint8_t> partStill;  // the still picture under the part, as read
+    long long partStillKey[5] = {-1};
     uint64_t backdropKey = 0;  // what the layer's backdrop shows; 0 while it holds the still picture
 
     // Per-frame lists, kept to reuse their memory.
