@@ -1,6 +1,7 @@
 // Generated art: drawing each theme's 34 faces, the plain tile looks and the pictures.
 #include <benchmark/benchmark.h>
 
+#include "art/ArtCache.h"
 #include "art/Faces.h"
 #include "art/Pictures.h"
 #include "platform/Log.h"
@@ -21,13 +22,15 @@ static void BM_DrawThemeFaces(benchmark::State& st) {
 }
 BENCHMARK(BM_DrawThemeFaces)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// Every picture of the menus, dialogs, test and backgrounds drawn afresh, and what they weigh.
+// Every picture of the menus, dialogs, test and backgrounds drawn afresh (the faces some of
+// them show are drawn once), and what they weigh.
 static void BM_DrawAllPictures(benchmark::State& st) {
     Log::Get().SetEcho(false);
+    ArtCache art;
     size_t bytes = 0;
     for (auto _ : st) {
         bytes = 0;
-        for (const std::string& path : PicturePaths()) bytes += DrawPictureBitmap(path).rgba.size();
+        for (const std::string& path : PicturePaths()) bytes += art.DrawPicture(path).rgba.size();
     }
     st.counters["pictures"] = static_cast<double>(PicturePaths().size());
     st.counters["KiB"] = static_cast<double>(bytes) / 1024.0;
@@ -42,12 +45,13 @@ static void BM_FirstPlaySceneArt(benchmark::State& st) {
                            "Final/done_correct", "Final/done_wrong", "Final/done_next_en", "Final/done_next_en1",
                            "Final/done_again_en", "Final/done_again_en1", "Final/done_home_en", "Final/done_home_en1",
                            "Final/done_submit_en", "Final/done_submit_en1"};
+    ArtCache art;
     size_t bytes = 0;
     for (auto _ : st) {
         bytes = 0;
-        for (const char* p : paths) bytes += DrawPictureBitmap(p).rgba.size();
+        for (const char* p : paths) bytes += art.DrawPicture(p).rgba.size();
     }
-    st.counters["KiB"] = static_cast<double>(bytes + 12 * PlainBitmap(0)->rgba.size() + BodyBitmap()->rgba.size()) / 1024.0;
+    st.counters["KiB"] = static_cast<double>(bytes + 12 * art.Plain(0)->rgba.size() + art.Body()->rgba.size()) / 1024.0;
 }
 BENCHMARK(BM_FirstPlaySceneArt)->Unit(benchmark::kMillisecond);
 
@@ -55,11 +59,12 @@ BENCHMARK(BM_FirstPlaySceneArt)->Unit(benchmark::kMillisecond);
 // splash's frames).
 static void BM_DrawMenuPictures(benchmark::State& st) {
     Log::Get().SetEcho(false);
+    ArtCache art;
     size_t bytes = 0;
     for (auto _ : st) {
         bytes = 0;
         for (const std::string& path : PicturePaths())
-            if (path.rfind("Menu/", 0) == 0 && path != "Menu/Splash") bytes += DrawPictureBitmap(path).rgba.size();
+            if (path.rfind("Menu/", 0) == 0 && path != "Menu/Splash") bytes += art.DrawPicture(path).rgba.size();
     }
     st.counters["KiB"] = static_cast<double>(bytes) / 1024.0;
 }

@@ -40,13 +40,13 @@ void BM_LayoutWord14WithFaces(benchmark::State& st) {
     MakeCube& c = *b.cube;
     const std::string word = kLongWord;
     for (auto _ : st) {
-        c.model().InitValue();
-        c.model().SetMastString(word);
-        c.model().InitLevelDefLoc(14);
-        c.model().StringToBuffer0(word);
+        c.Model().InitValue();
+        c.Model().SetMastString(word);
+        c.Model().InitLevelDefLoc(14);
+        c.Model().StringToBuffer0(word);
         const auto& counts = Shared(b.engine).MakeCube.CardEveryAmount;
-        for (int s = 0; s < 14; ++s) c.model().SetLevel0(s, counts[static_cast<size_t>(s)], 0);
-        benchmark::DoNotOptimize(c.model().TabDefBuf().data());
+        for (int s = 0; s < 14; ++s) c.Model().SetLevel0(s, counts[static_cast<size_t>(s)], 0);
+        benchmark::DoNotOptimize(c.Model().TabDefBuf().data());
     }
     Log::Get().ClearCaptured();
 }
@@ -60,7 +60,7 @@ void BM_Start0Word14(benchmark::State& st) {
         b = std::make_unique<Board>(kLongWord);
         st.ResumeTiming();
         b->cube->Start0(0);
-        benchmark::DoNotOptimize(b->cube->model().childCubeObjMax());
+        benchmark::DoNotOptimize(b->cube->Model().childCubeObjMax());
     }
     b.reset();
     Log::Get().ClearCaptured();
@@ -73,7 +73,7 @@ void BM_WorstPendingReshuffle(benchmark::State& st) {
     b.Play(12);
     MakeCube& c = *b.cube;
     // Letter 0 gets only distinct faces: no round can find a pair, so all 130 run.
-    BoardModel& m = c.model();
+    BoardModel& m = c.Model();
     int type = 100;
     for (int z = 0; z < m.DefMaxZ(); ++z)
         for (int y = 0; y < m.DefMaxY(); ++y)
@@ -84,12 +84,12 @@ void BM_WorstPendingReshuffle(benchmark::State& st) {
                 m.Put({x, y, z}, t);
             }
     auto& statics = Shared(b.engine).MakeCube;
-    const int before = c.model().reshuffleGiveUps;
+    const int before = c.Model().reshuffleGiveUps;
     for (auto _ : st) {
         statics.RepTime = 1e-4f;
         b.engine.Step(kDt);
     }
-    if (c.model().reshuffleGiveUps - before != static_cast<int>(st.iterations())) st.SkipWithError("a round found a pair");
+    if (c.Model().reshuffleGiveUps - before != static_cast<int>(st.iterations())) st.SkipWithError("a round found a pair");
     Log::Get().ClearCaptured();
 }
 BENCHMARK(BM_WorstPendingReshuffle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -58,7 +58,7 @@ static void BM_MenuPicturesFirstUse(benchmark::State& st) {
                            "ButtonRound", "Panel", "Header", "LessonButton", "Star", "Splash"};
     for (auto _ : st) {
         Resources res;
-        RegisterMenuArt(res);
+        RegisterMenuArt(res, std::make_shared<ArtCache>());
         for (const char* n : names) benchmark::DoNotOptimize(res.Load<Sprite>(std::string("Menu/") + n));
     }
 }

@@ -44,7 +44,7 @@ struct FileGame {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    LearnStore& store() { return LearningOf(game->engine())->store(); }
+    LearnStore& Store() { return LearningOf(game->engine())->Store(); }
 };
 
 // 300 words in the Easy deck, due over the last 100 days, and a year of history, 3 sets a day.
@@ -66,7 +66,7 @@ void BM_LearnRecordSet(benchmark::State& st) {
         o.kind = SetKind::Lesson;
         o.lesson = n % 334;
         o.answers = {{(3 * n) % 1002, false}, {(3 * n + 1) % 1002, true}, {(3 * n + 2) % 1002, true}};
-        benchmark::DoNotOptimize(g.store().RecordSet(o, kToday));
+        benchmark::DoNotOptimize(g.Store().RecordSet(o, kToday));
         ++n;
     }
 }
@@ -74,7 +74,7 @@ BENCHMARK(BM_LearnRecordSet)->Unit(benchmark::kMillisecond);
 
 void BM_LearnDrawReviewSet(benchmark::State& st) {
     FileGame g;
-    FillTables(g.store());
+    FillTables(g.Store());
     Engine& e = g.game->engine();
     e.Service<Calendar>()->SetToday(kToday);
     Learning& l = *LearningOf(e);
@@ -87,20 +87,20 @@ BENCHMARK(BM_LearnDrawReviewSet)->Unit(benchmark::kMicrosecond);
 
 void BM_LearnDueCount(benchmark::State& st) {
     FileGame g;
-    FillTables(g.store());
-    for (auto _ : st) benchmark::DoNotOptimize(g.store().DueCount(kToday));
+    FillTables(g.Store());
+    for (auto _ : st) benchmark::DoNotOptimize(g.Store().DueCount(kToday));
 }
 BENCHMARK(BM_LearnDueCount)->Unit(benchmark::kMicrosecond);
 
 void BM_LearnProgressOfAFullList(benchmark::State& st) {
     FileGame g;
-    FillTables(g.store());
+    FillTables(g.Store());
     Engine& e = g.game->engine();
     for (int n = 0; n < 334; ++n) {
         e.prefs().SetInt(RecordCountKey(0, n), 2);
         e.prefs().SetFloat(RecordTimeKey(0, n), 30.0f + n % 97);
     }
-    for (auto _ : st) benchmark::DoNotOptimize(ReadListProgress(e, g.store(), 0, kToday));
+    for (auto _ : st) benchmark::DoNotOptimize(ReadListProgress(e, g.Store(), 0, kToday));
 }
 BENCHMARK(BM_LearnProgressOfAFullList)->Unit(benchmark::kMillisecond);
 

@@ -25,7 +25,7 @@ std::unique_ptr<Game> PlayOn(int diff, int record) {
     o.noAds = true;
     o.firstScene = "MainGame";
     auto g = std::make_unique<Game>(o);
-    auto& m = g->state().MenuScript;
+    auto& m = g->State().MenuScript;
     m.SelDiff = diff;
     m.SelFun = 0;
     m.ExamRunIndex = 0;
@@ -55,13 +55,13 @@ void BM_PlaySceneLoad(benchmark::State& st) {
     auto g = PlayOn(diff, RecordOfLength(diff, st.range(0) != 0));
     g->Begin();
     g->Step();
-    std::string word = g->state().PlayScript.ExamString;
+    std::string word = g->State().PlayScript.ExamString;
     for (auto _ : st) {
         g->engine().LoadSceneNow("MainGame");
         g->Step();  // start-up with the word-list load, then state 1000 sends Start0
-        benchmark::DoNotOptimize(g->state().MakeCube.CardAmount);
+        benchmark::DoNotOptimize(g->State().MakeCube.CardAmount);
     }
-    st.SetLabel(word + ", " + std::to_string(g->state().MakeCube.CardAmount) + " tiles");
+    st.SetLabel(word + ", " + std::to_string(g->State().MakeCube.CardAmount) + " tiles");
 }
 BENCHMARK(BM_PlaySceneLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
@@ -82,7 +82,7 @@ void BM_PlayFrameIdle(benchmark::State& st) {
     }
     for (int i = 0; i < 1200; ++i) g->Step();  // 20 s on: the letters have landed, play is steady
     for (auto _ : st) g->Step();
-    st.SetLabel(g->state().PlayScript.ExamString + ", " + std::to_string(g->state().MakeCube.CardAmount) + " tiles");
+    st.SetLabel(g->State().PlayScript.ExamString + ", " + std::to_string(g->State().MakeCube.CardAmount) + " tiles");
 }
 BENCHMARK(BM_PlayFrameIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 

@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "platform/SynthSpeech.h"
 #include "scenes/Game.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 #include "state/WordList.h"
 
@@ -70,9 +71,9 @@ void BM_SpeechTapToMixer(benchmark::State& st) {
     auto speech = std::make_shared<SynthSpeech>(MakeEspeakSynth(), miss ? 0 : SynthSpeech::kDefaultCacheBytes);
     speech->SetOutput(&mixer);
     g.engine().Provide<Speech>(speech);
-    g.state().MenuScript.SelFun = 1;
+    g.State().MenuScript.SelFun = 1;
     g.Begin();
-    auto line = [&] { return g.engine().Find("UiGroup/Canvas/TextMessages/TextWord")->GetComponent<Text>(); };
+    auto line = [&] { return g.engine().Find(kWordLine)->GetComponent<Text>(); };
     for (int i = 0; i < 1200 && line()->text.empty(); ++i) g.Step();
     for (int i = 0; i < 30; ++i) g.Step();
     speech->WaitIdle();
@@ -93,7 +94,7 @@ void BM_SpeechTapToMixer(benchmark::State& st) {
         speech->WaitIdle();
         speech->TakeSpoken();
     }
-    st.counters["word_letters"] = static_cast<double>(g.state().PlayScript.ExamString.size());
+    st.counters["word_letters"] = static_cast<double>(g.State().PlayScript.ExamString.size());
 }
 BENCHMARK(BM_SpeechTapToMixer)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 

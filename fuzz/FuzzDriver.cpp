@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string line;
     int commands = 0;
-    while (std::getline(in, line) && commands++ < 64 && !driver.quitRequested()) {
+    while (std::getline(in, line) && commands++ < 64 && !driver.QuitRequested()) {
         // Long waits only slow the fuzzer down; they find nothing new.
         if (line.rfind("step", 0) == 0 || line.rfind("wait", 0) == 0 || line.rfind("tap", 0) == 0) {
             if (line.size() > 12) continue;

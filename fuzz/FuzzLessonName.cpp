@@ -60,7 +60,7 @@ struct Rig {
         // A chosen lesson's scene change goes through first.
         if (!game->engine().PendingScene().empty()) game->Step();
         diff = d;
-        game->state().MenuScript.SelDiff = d;
+        game->State().MenuScript.SelDiff = d;
         game->engine().LoadSceneNow("Level");
         game->Step();  // the list's start-up
         Check(game->engine().SceneName() == "Level" && game->engine().PendingScene().empty());
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list->BusyTime = 0;  // the tap comes after the list's input lock
 
     Engine& e = rig.game->engine();
-    SharedState& s = rig.game->state();
+    SharedState& s = rig.game->State();
     s.MenuScript.ExamRunIndex = 2;
     s.MenuScript.RestartMode = 1;
     s.StartScript.InterstitialShowFlag = false;

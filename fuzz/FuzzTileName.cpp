@@ -75,7 +75,7 @@ ParsedName ParseTileName(const std::string& s) {
 
 // A well-formed name whose cell lies inside the board's extent (x and y from 1, z from 0).
 bool NamesACell(const ParsedName& p, const MakeCube& b) {
-    const BoardModel& m = b.model();
+    const BoardModel& m = b.Model();
     return p.wellFormed && p.x >= 1 && p.x < m.DefMaxX() && p.y >= 1 && p.y < m.DefMaxY() && p.z < m.DefMaxZ();
 }
 
@@ -124,16 +124,16 @@ struct Rig {
         const MakeCube& b = *board;
         GameObject* target = b.CamTarget.get();
         GameObject* mask = b.childCubeMask0.get();
-        return {b.model().SeledMastId(), st().SeledCount, st().CardAmount, st().enPairAmounmt, st().BusyTime, st().RepTime,
-                b.ShowHintTime, b.MaskCanbeSelectTime, b.model().TouchLoc0(), b.model().SeledName0(), b.SeledParentObj.get(),
-                target ? target->WorldPosition() : Vec3{}, mask && mask->activeSelf(), b.ShakeCubeExist};
+        return {b.Model().SeledMastId(), st().SeledCount, st().CardAmount, st().enPairAmounmt, st().BusyTime, st().RepTime,
+                b.ShowHintTime, b.MaskCanbeSelectTime, b.Model().TouchLoc0(), b.Model().SeledName0(), b.SeledParentObj.get(),
+                target ? target->WorldPosition() : Vec3{}, mask && mask->ActiveSelf(), b.ShakeCubeExist};
     }
 
     // The cell reader on its own: accepts exactly the well-formed names inside the extent, with
     // the cell it read.
     void CheckReader(const std::string& name) {
         const ParsedName p = ParseTileName(name);
-        const std::optional<TileRef> read = board->model().GetTouchedIndexXY(name);
+        const std::optional<TileRef> read = board->Model().GetTouchedIndexXY(name);
         Check(read.has_value() == NamesACell(p, *board));
         if (read) Check(read->cell == (BoardCell{p.x, p.y, p.z}));
     }
@@ -145,22 +145,22 @@ struct Rig {
         Check(st().CardAmount >= 0);
         // Entries past the word's letters keep an earlier word's counts (nothing reads them).
         int sum = 0;
-        for (int letter = 0; letter < std::min(b.model().MastStringMax(), MakeCube::kLetterSlots); ++letter) {
+        for (int letter = 0; letter < std::min(b.Model().MastStringMax(), MakeCube::kLetterSlots); ++letter) {
             const int c = st().CardEveryAmount[static_cast<size_t>(letter)];
             Check(c >= 0);
             sum += c;
         }
         Check(sum == st().CardAmount);
         int live = 0;
-        for (int z = 0; z < b.model().DefMaxZ(); ++z)
-            for (int y = 0; y < b.model().DefMaxY(); ++y)
-                for (int x = 0; x < b.model().DefMaxX(); ++x) {
-                    const int slot = b.model().Tile(x, y, z).childCubeObjIdx;
+        for (int z = 0; z < b.Model().DefMaxZ(); ++z)
+            for (int y = 0; y < b.Model().DefMaxY(); ++y)
+                for (int x = 0; x < b.Model().DefMaxX(); ++x) {
+                    const int slot = b.Model().Tile(x, y, z).childCubeObjIdx;
                     if (slot < 1) continue;
                     ++live;
                     const GameObject* tile = b.TileObject(slot);
                     Check(tile != nullptr);
-                    Check(tile->name() == BoardModel::TileName(slot, x, y, z));
+                    Check(tile->Name() == BoardModel::TileName(slot, x, y, z));
                 }
         Check(live == st().CardAmount);
     }

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         in = &file;
     }
     std::string line;
-    while (!driver.quitRequested() && !game.engine().QuitRequested() && std::getline(*in, line)) {
+    while (!driver.QuitRequested() && !game.engine().QuitRequested() && std::getline(*in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::cout << driver.Execute(line) << '\n' << std::flush;
     }

@@ -22,12 +22,12 @@ struct AdGame : FrontGame {
     explicit AdGame(bool noAds = false, bool failLoads = false, const std::string& lang = "en") : FrontGame(lang) {
         opts.noAds = noAds;
         Begin();
-        if (Client()) Client()->settings().failLoads = failLoads;
+        if (Client()) Client()->Settings().failLoads = failLoads;
         StepUntilScene("Menu");
     }
     void Settle() { Wait(1.5f); }
     std::vector<std::string> TakeAdLines() { return AdLines(Log::Get().TakeCaptured()); }
-    StartScriptStatics& flags() { return state().StartScript; }
+    StartScriptStatics& flags() { return State().StartScript; }
 };
 
 }  // namespace
@@ -144,7 +144,7 @@ TEST(Ads, BannerCloseHidesAndTheNextReloadReplacesIt) {
 
 TEST(Ads, AReloadWhileLoadingDropsTheOldAdAndItsEvents) {
     AdGame g;
-    g.Client()->settings().loadDelay = 0.5f;
+    g.Client()->Settings().loadDelay = 0.5f;
     g.Run("step 9");  // the first interstitial was requested and is loading
     ASSERT_NE(g.Ads().interstitial, nullptr);
     g.flags().InterstitialReloadFlag = true;
@@ -162,13 +162,13 @@ TEST(Ads, TheInterstitialHoldsTheGameUntilItCloses) {
     } cases[] = {{"escape", -1}, {"button", -1}, {"timer", 0.5f}};
     for (const Case& c : cases) {
         AdGame g;
-        g.Client()->settings().closeAfter = c.closeAfter;
+        g.Client()->Settings().closeAfter = c.closeAfter;
         g.Settle();
         g.TakeAdLines();
         g.flags().InterstitialShowFlag = true;
         g.Run("step 2");
         ASSERT_TRUE(g.engine().Suspended()) << c.how;
-        const double frozen = g.engine().time();
+        const double frozen = g.engine().Time();
         const AdOverlay o = g.Client()->Overlay();
         ASSERT_TRUE(o.interstitialVisible);
         EXPECT_TRUE(o.interstitialHouse);
@@ -177,7 +177,7 @@ TEST(Ads, TheInterstitialHoldsTheGameUntilItCloses) {
         // A tap on the ad itself leaves the application in the real service; here it stays up.
         g.Run("tap 400 400");
         g.Run("step 10");
-        EXPECT_DOUBLE_EQ(g.engine().time(), frozen) << c.how;
+        EXPECT_DOUBLE_EQ(g.engine().Time(), frozen) << c.how;
         EXPECT_TRUE(g.Client()->Overlay().interstitialVisible) << c.how;
 
         if (std::string(c.how) == "escape") g.Run("key escape");
@@ -189,7 +189,7 @@ TEST(Ads, TheInterstitialHoldsTheGameUntilItCloses) {
         g.Run("step 1");
         EXPECT_FALSE(g.Client()->Overlay().interstitialVisible) << c.how;
         EXPECT_FALSE(g.engine().Suspended()) << c.how;
-        EXPECT_GT(g.engine().time(), frozen) << c.how;
+        EXPECT_GT(g.engine().Time(), frozen) << c.how;
         EXPECT_FALSE(g.engine().QuitRequested()) << c.how;  // the menu never saw that Escape
         EXPECT_EQ(g.Scene(), "Menu");
         const std::vector<std::string> expected = {"HandleInterstitialOpened event received",
@@ -305,5 +305,5 @@ TEST(Ads, EveryLoadUsesTheSameFreshRequestAndTheBuildIdentifiers) {
     g.Settle();
     EXPECT_EQ(g.Ads().bannerView->UnitId(), LEXI_AD_BANNER_ID);
     EXPECT_EQ(g.Ads().interstitial->UnitId(), LEXI_AD_INTER_ID);
-    EXPECT_EQ(g.Client()->appId(), LEXI_AD_APP_ID);
+    EXPECT_EQ(g.Client()->AppId(), LEXI_AD_APP_ID);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "art/Art.h"
+#include "art/ArtCache.h"
 #include "art/Faces.h"
 #include "art/Fonts.h"
 #include "art/GeneratedArt.h"
@@ -91,16 +92,18 @@ bool Blank(const Bitmap& b) {
 }  // namespace
 
 TEST(ArtFaces, NoTwoFacesOfAThemeLookAlike) {
+    ArtCache art;
     for (const ThemeInfo& theme : kThemes) {
         std::vector<Bitmap> faces;
-        for (int i = 0; i < kFaceTypeCount; ++i) faces.push_back(*FaceBitmap(theme.number, i));
+        for (int i = 0; i < kFaceTypeCount; ++i) faces.push_back(*art.Face(theme.number, i));
         ExpectAllApart(faces, std::string(theme.name));
     }
 }
 
 TEST(ArtFaces, GemsDifferInLightnessNotOnlyInColour) {
+    ArtCache art;
     std::vector<Bitmap> gems;
-    for (int i = 0; i < kFaceTypeCount; ++i) gems.push_back(*FaceBitmap(2, i));
+    for (int i = 0; i < kFaceTypeCount; ++i) gems.push_back(*art.Face(2, i));
     ExpectAllApart(gems, "Gem in grey", true);
 }
 
@@ -118,22 +121,24 @@ TEST(ArtFaces, WithoutFontsEveryFaceIsStillDrawnAndDistinct) {
 }
 
 TEST(ArtFaces, SizeSharingAndUnlistedThemes) {
+    ArtCache art;
     for (const ThemeInfo& theme : kThemes)
         for (int i = 0; i < kFaceTypeCount; ++i) {
-            auto f = FaceBitmap(theme.number, i);
+            auto f = art.Face(theme.number, i);
             ASSERT_TRUE(f);
             EXPECT_EQ(f->width, FacePictureSize());
             EXPECT_EQ(f->height, FacePictureSize());
-            EXPECT_EQ(f, FaceBitmap(theme.number, i)) << "drawn once, then shared";
+            EXPECT_EQ(f, art.Face(theme.number, i)) << "drawn once, then shared";
         }
     // A theme number nobody lists shows the Mahjong faces; indices past the 34 have none.
-    EXPECT_EQ(FaceBitmap(7, 27), FaceBitmap(0, 27));
-    EXPECT_EQ(FaceBitmap(-1, 0), FaceBitmap(0, 0));
-    EXPECT_EQ(FaceBitmap(0, 34), nullptr);
-    EXPECT_EQ(FaceBitmap(2, -1), nullptr);
+    EXPECT_EQ(art.Face(7, 27), art.Face(0, 27));
+    EXPECT_EQ(art.Face(-1, 0), art.Face(0, 0));
+    EXPECT_EQ(art.Face(0, 34), nullptr);
+    EXPECT_EQ(art.Face(2, -1), nullptr);
 }
 
 TEST(ArtCaches, PicturesWhosePixelsWentToATextureArePaintedAgainForPainters) {
+    ArtCache art;
     // The window hands the pixels of uploaded pictures back; whoever asks later for the
     // pixels (a picture composed from faces) gets them painted afresh, the same as before.
     struct Case {
@@ -141,8 +146,8 @@ TEST(ArtCaches, PicturesWhosePixelsWentToATextureArePaintedAgainForPainters) {
         std::function<std::shared_ptr<const Bitmap>()> get;
     };
     const Case cases[] = {
-        {"a face", [] { return FaceBitmap(1, 5); }},
-        {"a picture", [] { return PictureBitmap("Menu/Star"); }},
+        {"a face", [&art] { return art.Face(1, 5); }},
+        {"a picture", [&art] { return art.Picture("Menu/Star"); }},
     };
     for (const Case& c : cases) {
         auto first = c.get();
@@ -166,12 +171,13 @@ TEST(ArtCaches, PicturesWhosePixelsWentToATextureArePaintedAgainForPainters) {
 }
 
 TEST(ArtPictures, NothingGeneratedIsBlank) {
+    ArtCache art;
     for (const ThemeInfo& theme : kThemes)
-        for (int i = 0; i < kFaceTypeCount; ++i) EXPECT_FALSE(Blank(*FaceBitmap(theme.number, i))) << theme.name << " " << i;
-    for (int c = 0; c < kLetterColourCount; ++c) EXPECT_FALSE(Blank(*PlainBitmap(c))) << "plain " << c;
-    EXPECT_FALSE(Blank(*BodyBitmap()));
+        for (int i = 0; i < kFaceTypeCount; ++i) EXPECT_FALSE(Blank(*art.Face(theme.number, i))) << theme.name << " " << i;
+    for (int c = 0; c < kLetterColourCount; ++c) EXPECT_FALSE(Blank(*art.Plain(c))) << "plain " << c;
+    EXPECT_FALSE(Blank(*art.Body()));
     for (const std::string& path : PicturePaths()) {
-        auto pic = PictureBitmap(path);
+        auto pic = art.Picture(path);
         ASSERT_TRUE(pic) << path;
         EXPECT_FALSE(Blank(*pic)) << path;
     }
@@ -180,14 +186,15 @@ TEST(ArtPictures, NothingGeneratedIsBlank) {
         EXPECT_EQ(icon.width, px);
         EXPECT_FALSE(Blank(icon)) << "icon " << px;
     }
-    EXPECT_EQ(PictureBitmap("Final/done_nothing"), nullptr);
-    EXPECT_EQ(DrawPictureBitmap("Menu/").width, 0);
+    EXPECT_EQ(art.Picture("Final/done_nothing"), nullptr);
+    EXPECT_EQ(art.DrawPicture("Menu/").width, 0);
 }
 
 TEST(ArtPictures, APictureFillsItsFrameOrFadesOutBeforeItsEdge) {
+    ArtCache art;
     // A soft shadow or glow that reaches the edge of its picture ends there in a hard line.
     for (const std::string& path : PicturePaths()) {
-        const Bitmap& b = *PictureBitmap(path);
+        const Bitmap& b = *art.Picture(path);
         int lowest = 255, highest = 0;
         auto edge = [&](int x, int y) {
             const int a = b.rgba[(static_cast<size_t>(y) * b.width + x) * 4 + 3];
@@ -202,27 +209,30 @@ TEST(ArtPictures, APictureFillsItsFrameOrFadesOutBeforeItsEdge) {
 }
 
 TEST(ArtPictures, PressedButtonsDifferFromTheirNormalPictures) {
+    ArtCache art;
     for (const char* name : {"done_next_zh", "done_again_zh", "done_home_zh", "done_submit_zh", "done_next_en", "pb_hint"}) {
         const std::string path = std::string("Final/") + name;
-        auto normal = PictureBitmap(path), pressed = PictureBitmap(path + "1");
+        auto normal = art.Picture(path), pressed = art.Picture(path + "1");
         ASSERT_TRUE(normal && pressed) << path;
         EXPECT_GE(CellsApart(Cells(*normal, kGrid), Cells(*pressed, kGrid)), kMinCellsApart) << path;
     }
     // No picture carries a caption: the scene writes it in the interface font in both languages.
     for (const char* name : {"done_next", "done_again", "done_home", "done_submit"})
         for (const char* pressed : {"", "1"})
-            EXPECT_EQ(PictureBitmap(std::string("Final/") + name + "_zh" + pressed)->rgba,
-                      PictureBitmap(std::string("Final/") + name + "_en" + pressed)->rgba) << name << pressed;
+            EXPECT_EQ(art.Picture(std::string("Final/") + name + "_zh" + pressed)->rgba,
+                      art.Picture(std::string("Final/") + name + "_en" + pressed)->rgba) << name << pressed;
 }
 
 TEST(ArtPictures, DrawingRepeatsExactly) {
+    ArtCache art;
     for (auto [theme, face] : {std::pair{0, 0}, {1, 7}, {2, 33}, {3, 26}, {4, 15}})
-        EXPECT_EQ(DrawFaceBitmap(theme, face).rgba, FaceBitmap(theme, face)->rgba) << theme << "/" << face;
+        EXPECT_EQ(DrawFaceBitmap(theme, face).rgba, art.Face(theme, face)->rgba) << theme << "/" << face;
     for (const char* path : {"Main/mainmenu3", "Final/done_again_zh1", "Menu/Logo"})
-        EXPECT_EQ(DrawPictureBitmap(path).rgba, PictureBitmap(path)->rgba) << path;
+        EXPECT_EQ(art.DrawPicture(path).rgba, art.Picture(path)->rgba) << path;
 }
 
 TEST(ArtTiles, PlainColoursStayApartForEveryKindOfColourVision) {
+    ArtCache art;
     // Measured on the colours alone; the patterns come on top as a second cue.
     for (art::Vision v : art::kVisions)
         for (int a = 0; a < kLetterColourCount; ++a)
@@ -237,15 +247,16 @@ TEST(ArtTiles, PlainColoursStayApartForEveryKindOfColourVision) {
     // Patterns are faint, fine and repeat, so they are compared pixel by pixel at their own
     // contrast (a quarter of the range at most).
     std::vector<Bitmap> patterns;
-    for (int c = 0; c < kLetterColourCount; ++c) patterns.push_back(*PlainBitmap(c));
+    for (int c = 0; c < kLetterColourCount; ++c) patterns.push_back(*art.Plain(c));
     ExpectAllApart(patterns, "plain patterns", false, patterns[0].width, 16);
 }
 
 TEST(ArtTiles, EveryLetterColourReadsAsAColourOnThePaleBackdrops) {
+    ArtCache art;
     // What the flat face shows before light: the colour times its plain picture. A dark or
     // greyish tile turns into a muddy smudge on the light backdrops; a mid tone keeps its hue.
     for (int c = 0; c < kLetterColourCount; ++c) {
-        const Bitmap& plain = *PlainBitmap(c);
+        const Bitmap& plain = *art.Plain(c);
         float mean[3] = {0, 0, 0};
         for (size_t i = 0; i < plain.rgba.size(); i += 4)
             for (int k = 0; k < 3; ++k) mean[k] += plain.rgba[i + k] / 255.0f;
@@ -261,11 +272,12 @@ TEST(ArtTiles, EveryLetterColourReadsAsAColourOnThePaleBackdrops) {
 TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     Log::Get().SetEcho(false);
     Resources res;
-    RegisterArt(res);
+    auto art = std::make_shared<ArtCache>();
+    RegisterArt(res, art);
     auto face = res.Load<Material>("CellMaterials/Fruit/frb_pepino");
     ASSERT_TRUE(face);
     EXPECT_EQ(face->path, "CellMaterials/Fruit/frb_pepino");
-    EXPECT_EQ(face->image, FaceBitmap(1, 27));
+    EXPECT_EQ(face->image, art->Face(1, 27));
     EXPECT_EQ(face->color[0], 1.0f) << "the renderer multiplies colour by picture";
     EXPECT_EQ(res.Load<Material>("CellMaterials/Fruit/frb_pepino"), face) << "one shared material per path";
 
@@ -274,8 +286,8 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     float rgba[4];
     PlainColour(4, rgba);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(plain->color[i], rgba[i]);
-    EXPECT_EQ(plain->image, PlainBitmap(4));
-    EXPECT_EQ(res.Load<Material>(std::string(kBodyMaterialPath))->image, BodyBitmap());
+    EXPECT_EQ(plain->image, art->Plain(4));
+    EXPECT_EQ(res.Load<Material>(std::string(kBodyMaterialPath))->image, art->Body());
 
     for (const std::string& path : GeneratedMaterialPaths()) EXPECT_TRUE(res.Load<Material>(path)) << path;
     for (const char* look : {kHighlightLookPath, kHintLookPath}) {
@@ -287,8 +299,15 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     for (const std::string& path : PicturePaths()) {
         auto sprite = res.Load<Sprite>(path);
         ASSERT_TRUE(sprite) << path;
-        EXPECT_EQ(sprite->image, PictureBitmap(path)) << path;
+        EXPECT_EQ(sprite->image, art->Picture(path)) << path;
     }
+    // Another game's resources draw their own, alike to the pixel.
+    Resources other;
+    RegisterArt(other);
+    auto otherFace = other.Load<Material>("CellMaterials/Fruit/frb_pepino");
+    ASSERT_TRUE(otherFace);
+    EXPECT_NE(otherFace->image, face->image);
+    EXPECT_EQ(otherFace->image->rgba, face->image->rgba);
     Log::Get().ClearCaptured();
     EXPECT_EQ(res.Load<Material>("CellMaterials/Oracle/Orpng_c99"), nullptr);
     EXPECT_EQ(res.Load<Sprite>("Final/nothing_here"), nullptr);

@@ -54,26 +54,26 @@ TEST(BoardDriver, StateShowsTheBoardAndMessagesDriveIt) {
     for (size_t at = s.find("{\"name\":\"MJ:"); at != std::string::npos; at = s.find("{\"name\":\"MJ:", at + 1)) ++count;
     EXPECT_EQ(count, 70u);
     int x = 0;
-    for (; x < b->model().DefMaxX() && b->model().Tile(x, 2, 2).childCubeObjIdx < 1; ++x) {
+    for (; x < b->Model().DefMaxX() && b->Model().Tile(x, 2, 2).childCubeObjIdx < 1; ++x) {
     }
-    const std::string name = BoardModel::TileName(b->model().Tile(x, 2, 2).childCubeObjIdx, x, 2, 2);
+    const std::string name = BoardModel::TileName(b->Model().Tile(x, 2, 2).childCubeObjIdx, x, 2, 2);
     EXPECT_NE(s.find("{\"name\":\"" + name + "\",\"slot\":"), std::string::npos);
 
     rig.Run("message Scripts SeledObject " + name);
-    EXPECT_EQ(b->model().SeledMastId(), 0);
+    EXPECT_EQ(b->Model().SeledMastId(), 0);
     EXPECT_NE(rig.Run("state").find("\"SeledMastId\":0"), std::string::npos);
     // A name that is no tile changes nothing.
     rig.Run("message Scripts SeledObject MJ:1:2:3:");
-    EXPECT_EQ(b->model().SeledMastId(), 0);
+    EXPECT_EQ(b->Model().SeledMastId(), 0);
     // Selecting a free tile shows its name as the selection.
     rig.Run("step 30");
     std::string freeName;
-    for (int z = 0; z < b->model().DefMaxZ() && freeName.empty(); ++z)
-        for (int y = 1; y < b->model().DefMaxY() && freeName.empty(); ++y)
-            for (int cx = 1; cx < b->model().DefMaxX() && freeName.empty(); ++cx)
-                if (b->model().Tile(cx, y, z).childCubeObjIdx > 0 && b->model().Tile(cx, y, z).childCubeObjMast == 0 &&
-                    b->model().CheckOneCanbeSelect(cx, y, z) == 0)
-                    freeName = BoardModel::TileName(b->model().Tile(cx, y, z).childCubeObjIdx, cx, y, z);
+    for (int z = 0; z < b->Model().DefMaxZ() && freeName.empty(); ++z)
+        for (int y = 1; y < b->Model().DefMaxY() && freeName.empty(); ++y)
+            for (int cx = 1; cx < b->Model().DefMaxX() && freeName.empty(); ++cx)
+                if (b->Model().Tile(cx, y, z).childCubeObjIdx > 0 && b->Model().Tile(cx, y, z).childCubeObjMast == 0 &&
+                    b->Model().CheckOneCanbeSelect(cx, y, z) == 0)
+                    freeName = BoardModel::TileName(b->Model().Tile(cx, y, z).childCubeObjIdx, cx, y, z);
     rig.Run("message Scripts SeledObject " + freeName);
     EXPECT_NE(rig.Run("state").find("\"SeledCount\":1,\"RunStep\":1005,\"selected\":\"" + freeName + "\""),
               std::string::npos);

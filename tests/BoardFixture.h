@@ -38,14 +38,14 @@ public:
         board = engine.Find("Scripts")->GetComponent<MakeCube>();
     }
 
-    SharedState& shared() { return Shared(engine); }
+    SharedState& State() { return Shared(engine); }
     MakeCubeStatics& st() { return Shared(engine).MakeCube; }
 
     // Builds the word as the play controller does: ExamString, a step for start-up, Start0.
     void Build(const std::string& word, int style = 0, int level = 0) {
-        shared().PlayScript.ExamString = word;
-        shared().MenuScript.SelStyle = style;
-        shared().MenuScript.SelLevel[static_cast<size_t>(shared().MenuScript.SelDiff)] = level;
+        State().PlayScript.ExamString = word;
+        State().MenuScript.SelStyle = style;
+        State().MenuScript.SelLevel[static_cast<size_t>(State().MenuScript.SelDiff)] = level;
         engine.Step(kDt);
         engine.Find("Scripts")->SendMessage("Start0", level);
     }
@@ -72,14 +72,14 @@ public:
 
     std::string NameAt(const Cell& c) const {
         GameObject* t = TileAt(c);
-        return t ? t->name() : std::string();
+        return t ? t->Name() : std::string();
     }
     GameObject* TileAt(const Cell& c) const { return board->TileAt(c.x, c.y, c.z); }
-    const BoardModel& model() const { return board->model(); }
+    const BoardModel& Model() const { return board->Model(); }
 
     // Live tiles of a letter, in scan order.
     std::vector<Cell> LiveCells(int letter) const {
-        const BoardModel& m = model();
+        const BoardModel& m = Model();
         std::vector<Cell> out;
         for (int z = 0; z < m.DefMaxZ(); ++z)
             for (int y = 0; y < m.DefMaxY(); ++y)
@@ -91,10 +91,10 @@ public:
     std::vector<Cell> FreeCells(int letter) const {
         std::vector<Cell> out;
         for (const Cell& c : LiveCells(letter))
-            if (model().CheckOneCanbeSelect(c.x, c.y, c.z) == 0) out.push_back(c);
+            if (Model().CheckOneCanbeSelect(c.x, c.y, c.z) == 0) out.push_back(c);
         return out;
     }
-    int Type(const Cell& c) const { return model().Tile(c.x, c.y, c.z).childCubeObjType; }
+    int Type(const Cell& c) const { return Model().Tile(c.x, c.y, c.z).childCubeObjType; }
 
     // Log lines written since the last call.
     static std::vector<std::string> TakeLog() { return Log::Get().TakeCaptured(); }

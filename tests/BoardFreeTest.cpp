@@ -85,7 +85,7 @@ TEST(BoardFree, ARealLetterIsTakenFromTheEndsOfItsRuns) {
     BoardRig rig;
     rig.Build("ham");
     ASSERT_TRUE(rig.RunUntilPlayable());
-    BoardModel& b = rig.board->model();
+    BoardModel& b = rig.board->Model();
     // "h": rows of one, two and five dots; in every row and layer exactly the run ends are free.
     const int count = b.MaskCanbeSelect();
     int expected = 0;

@@ -13,20 +13,20 @@ TEST(BoardLoop, StartUpMachineTimeline) {
     MakeCube& b = *rig.board;
     auto& st = rig.st();
     BoardRig::TakeLog();
-    const double t0 = rig.engine.time();
+    const double t0 = rig.engine.Time();
     double logged = -1, shown = -1, ready = -1, counted = -1;
     GameObject* root = rig.engine.Find("MjMastObj");
-    EXPECT_FALSE(root->activeSelf());
+    EXPECT_FALSE(root->ActiveSelf());
     EXPECT_EQ(b.RunStep, 1000);
     float longest = 0;
-    for (int s = 0; s < 4; ++s) longest = std::max(longest, b.model().Letter(s).MjMastPathDelay);
-    while (rig.engine.time() - t0 < 10 && counted < 0) {
+    for (int s = 0; s < 4; ++s) longest = std::max(longest, b.Model().Letter(s).MjMastPathDelay);
+    while (rig.engine.Time() - t0 < 10 && counted < 0) {
         rig.Steps(1);
-        const double t = rig.engine.time() - t0;
+        const double t = rig.engine.Time() - t0;
         if (logged < 0 && BoardRig::Logged(BoardRig::TakeLog(), "Start 1000")) logged = t;
-        if (shown < 0 && root->activeSelf()) {
+        if (shown < 0 && root->ActiveSelf()) {
             shown = t;
-            EXPECT_EQ(rig.shared().PlayScript.PlayAudioIndex, 1);
+            EXPECT_EQ(rig.State().PlayScript.PlayAudioIndex, 1);
             EXPECT_EQ(st.ReadyStartFlag, 1);
         }
         if (ready < 0 && st.ReadyStartFlag == 2) ready = t;
@@ -41,21 +41,21 @@ TEST(BoardLoop, StartUpMachineTimeline) {
     // The first reshuffle has put every tile on its play position.
     for (int s = 0; s < 4; ++s)
         for (const Cell& c : rig.LiveCells(s))
-            EXPECT_EQ(rig.TileAt(c)->localPosition, b.model().PlayPosition(c.x, c.y, c.z, s));
+            EXPECT_EQ(rig.TileAt(c)->localPosition, b.Model().PlayPosition(c.x, c.y, c.z, s));
 }
 
 TEST(BoardLoop, WithoutIntroPathsTheIntroTakesThreeQuartersOfASecond) {
     BoardRig rig(13);
     for (const std::string& id : BoardPathIds()) rig.engine.resources().Register<Prefab>("Paths/Path" + id, nullptr);
     rig.Build("owl");
-    ASSERT_TRUE(rig.StepUntil([&] { return rig.engine.Find("MjMastObj")->activeSelf(); }, 2));
-    const double shown = rig.engine.time();
+    ASSERT_TRUE(rig.StepUntil([&] { return rig.engine.Find("MjMastObj")->ActiveSelf(); }, 2));
+    const double shown = rig.engine.Time();
     ASSERT_TRUE(rig.StepUntil([&] { return rig.st().ReadyStartFlag == 2; }, 3));
-    EXPECT_NEAR(rig.engine.time() - shown, 0.75, 2 * kDt);
+    EXPECT_NEAR(rig.engine.Time() - shown, 0.75, 2 * kDt);
     // Nothing was hidden: every letter rests on its layout position.
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localScale.x, 1);
-        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localPosition, rig.model().Letter(s).MjMastObjSecPos);
+        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localPosition, rig.Model().Letter(s).MjMastObjSecPos);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(BoardLoop, LettersComeToRestOnTheirLayoutPositions) {
     rig.Seconds(10);
     for (int s = 0; s < 6; ++s) {
         const Vec3 p = rig.board->MjMastObjSec[static_cast<size_t>(s)]->WorldPosition();
-        const Vec3 want = rig.board->model().Letter(s).MjMastObjSecPos;
+        const Vec3 want = rig.board->Model().Letter(s).MjMastObjSecPos;
         EXPECT_NEAR(Vec3::Distance(p, want), 0, 1e-3) << s;
         EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localScale.x, 1);
     }
@@ -83,7 +83,7 @@ TEST(BoardLoop, RecountWithOneFreeTileBlocksTapsAndWithNoPairReshufflesLater) {
     const auto cells = rig.LiveCells(0);
 
     // Leave letter 0 a single tile: the re-count only blocks taps.
-    for (size_t i = 1; i < cells.size(); ++i) PutTile(b.model(), cells[i], -1, 0, -1);
+    for (size_t i = 1; i < cells.size(); ++i) PutTile(b.Model(), cells[i], -1, 0, -1);
     st.RepTime = 0;
     b.MaskCanbeSelectTime = 0.01f;
     rig.Steps(1);
@@ -91,7 +91,7 @@ TEST(BoardLoop, RecountWithOneFreeTileBlocksTapsAndWithNoPairReshufflesLater) {
     EXPECT_LE(st.RepTime, 0);
 
     // Two free tiles of different faces: no pair, a hint on show is cut short.
-    PutTile(b.model(), cells[1], rig.Type(cells[0]) + 1, 0, 99);
+    PutTile(b.Model(), cells[1], rig.Type(cells[0]) + 1, 0, 99);
     b.ShowHintTime = 5;
     b.MaskCanbeSelectTime = 0.01f;
     rig.Steps(1);
@@ -135,7 +135,7 @@ TEST(BoardLoop, ARepeatedStart0BuildsAFreshBoard) {
     BoardRig rig(18);
     rig.Build("zebra");
     ASSERT_TRUE(rig.RunUntilPlayable());
-    rig.shared().PlayScript.ExamString = "owl";
+    rig.State().PlayScript.ExamString = "owl";
     rig.engine.Find("Scripts")->SendMessage("Start0", 0);
     rig.Steps(1);
     ASSERT_TRUE(rig.RunUntilPlayable());
@@ -143,10 +143,10 @@ TEST(BoardLoop, ARepeatedStart0BuildsAFreshBoard) {
     int live = 0;
     for (int z = 0; z < LOCMAXZ; ++z)
         for (int y = 0; y < LOCMAXY; ++y)
-            for (int x = 0; x < LOCMAXX; ++x) live += b.model().Tile(x, y, z).childCubeObjType >= 1;
+            for (int x = 0; x < LOCMAXX; ++x) live += b.Model().Tile(x, y, z).childCubeObjType >= 1;
     EXPECT_EQ(live, rig.st().CardAmount);
     EXPECT_EQ(rig.engine.FindByName("MjMastObjSec4"), nullptr);
     int tiles = 0;
-    for (auto& o : rig.engine.objects()) tiles += o->name().rfind("MJ:", 0) == 0;
+    for (auto& o : rig.engine.Objects()) tiles += o->Name().rfind("MJ:", 0) == 0;
     EXPECT_EQ(tiles, rig.st().CardAmount);
 }

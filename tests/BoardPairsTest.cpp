@@ -64,7 +64,7 @@ TEST(BoardPairs, HintGuardsAndBudget) {
     rig.Build("dog");
     ASSERT_TRUE(rig.RunUntilPlayable());
     MakeCube& b = *rig.board;
-    auto& play = rig.shared().PlayScript;
+    auto& play = rig.State().PlayScript;
     play.HintCount = 2;
     auto hint = [&] { rig.engine.Find("Scripts")->SendMessage("SetHint", 0); };
 
@@ -75,16 +75,16 @@ TEST(BoardPairs, HintGuardsAndBudget) {
 
     rig.TapCell(rig.LiveCells(0)[0]);
     rig.Settle();
-    if (b.model().Pair().enPairHit1.x < 0) rig.StepUntil([&] { return b.model().Pair().enPairHit1.x >= 0; }, 5);
-    ASSERT_GE(b.model().Pair().enPairHit1.x, 0);
-    const int slot1 = b.model().Pair().enPairObjIdx1, slot2 = b.model().Pair().enPairObjIdx2;
+    if (b.Model().Pair().enPairHit1.x < 0) rig.StepUntil([&] { return b.Model().Pair().enPairHit1.x >= 0; }, 5);
+    ASSERT_GE(b.Model().Pair().enPairHit1.x, 0);
+    const int slot1 = b.Model().Pair().enPairObjIdx1, slot2 = b.Model().Pair().enPairObjIdx2;
     hint();
     EXPECT_EQ(play.HintCount, 1);
     EXPECT_TRUE(BoardRig::Logged(BoardRig::TakeLog(), "SetHint " + std::to_string(rig.st().CardEveryAmount[0])));
     ASSERT_TRUE(b.childCubeHint0 && b.childCubeHint1);
     for (auto [hintObj, slot] : {std::pair{b.childCubeHint0.get(), slot1}, std::pair{b.childCubeHint1.get(), slot2}}) {
         GameObject* tile = b.TileObject(slot);
-        EXPECT_EQ(hintObj->parent(), tile->parent());
+        EXPECT_EQ(hintObj->Parent(), tile->Parent());
         EXPECT_EQ(hintObj->localPosition, tile->localPosition);
         EXPECT_EQ(hintObj->GetComponent<BoxCollider>(), nullptr);
     }
@@ -125,17 +125,17 @@ TEST(BoardPairs, AReshuffleKeepsEveryTileInStepWithItsCell) {
     const auto before = snapshot();
     std::map<int, int> slotType;  // a tile keeps its face
     for (int s = 0; s < 4; ++s)
-        for (const Cell& c : rig.LiveCells(s)) slotType[b.model().Tile(c.x, c.y, c.z).childCubeObjIdx] = rig.Type(c);
+        for (const Cell& c : rig.LiveCells(s)) slotType[b.Model().Tile(c.x, c.y, c.z).childCubeObjIdx] = rig.Type(c);
     b.RandomStartup();
     EXPECT_EQ(snapshot(), before);
     for (int s = 0; s < 4; ++s)
         for (const Cell& c : rig.LiveCells(s)) {
-            const int slot = b.model().Tile(c.x, c.y, c.z).childCubeObjIdx;
+            const int slot = b.Model().Tile(c.x, c.y, c.z).childCubeObjIdx;
             EXPECT_EQ(slotType[slot], rig.Type(c));
             GameObject* tile = b.TileObject(slot);
-            EXPECT_EQ(tile->name(), BoardModel::TileName(slot, c.x, c.y, c.z));
-            EXPECT_EQ(tile->parent(), b.MjMastObjSec[static_cast<size_t>(s)].get());
-            EXPECT_EQ(tile->localPosition, b.model().PlayPosition(c.x, c.y, c.z, s));
+            EXPECT_EQ(tile->Name(), BoardModel::TileName(slot, c.x, c.y, c.z));
+            EXPECT_EQ(tile->Parent(), b.MjMastObjSec[static_cast<size_t>(s)].get());
+            EXPECT_EQ(tile->localPosition, b.Model().PlayPosition(c.x, c.y, c.z, s));
         }
     // A tap on a tile's new name selects the tile now standing in that cell.
     rig.TapCell(rig.LiveCells(1)[0]);
@@ -143,8 +143,8 @@ TEST(BoardPairs, AReshuffleKeepsEveryTileInStepWithItsCell) {
     const Cell free = rig.FreeCells(1)[0];
     rig.TapCell(free);
     EXPECT_EQ(rig.st().SeledCount, 1);
-    EXPECT_EQ(b.model().TouchLoc0(), (BoardCell{free.x, free.y, free.z}));
-    EXPECT_EQ(b.model().SeledName0(), rig.NameAt(free));
+    EXPECT_EQ(b.Model().TouchLoc0(), (BoardCell{free.x, free.y, free.z}));
+    EXPECT_EQ(b.Model().SeledName0(), rig.NameAt(free));
 }
 
 TEST(BoardPairs, ALetterOfOneTileOrNoneStaysAsItIs) {
@@ -171,7 +171,7 @@ TEST(BoardPairs, PlayerReshuffleSpendsTheBudgetAndDropsSelectionAndHint) {
     rig.Build("sun");
     ASSERT_TRUE(rig.RunUntilPlayable());
     MakeCube& b = *rig.board;
-    auto& play = rig.shared().PlayScript;
+    auto& play = rig.State().PlayScript;
     rig.TapCell(rig.LiveCells(0)[0]);
     rig.Settle();
     rig.TapCell(rig.FreeCells(0)[0]);
@@ -188,7 +188,7 @@ TEST(BoardPairs, PlayerReshuffleSpendsTheBudgetAndDropsSelectionAndHint) {
     EXPECT_FLOAT_EQ(rig.st().RepTime, 0.5f);
     EXPECT_FLOAT_EQ(rig.st().BusyTime, 1.2f);
     EXPECT_EQ(rig.st().SeledCount, 0);
-    EXPECT_FALSE(b.childCubeMask0->activeSelf());
+    EXPECT_FALSE(b.childCubeMask0->ActiveSelf());
     rig.Seconds(0.6f);
     EXPECT_GT(rig.st().enPairAmounmt, 0);
 }
@@ -201,17 +201,17 @@ TEST(BoardPairs, AHopelessLetterUsesEveryRoundAndAsksAgainASecondLater) {
     // Give letter 0 only distinct faces: no reshuffle can make a pair.
     int type = 100;
     for (const Cell& c : rig.LiveCells(0)) {
-        BoardTile t = b.model().Tile(c.x, c.y, c.z);
+        BoardTile t = b.Model().Tile(c.x, c.y, c.z);
         t.childCubeObjType = type++;
-        b.model().Put({c.x, c.y, c.z}, t);
+        b.Model().Put({c.x, c.y, c.z}, t);
     }
-    b.model().reshuffleGiveUps = 0;
+    b.Model().reshuffleGiveUps = 0;
     rig.st().RepTime = 0.01f;
     rig.Steps(1);
-    EXPECT_EQ(b.model().reshuffleGiveUps, 1);
-    EXPECT_EQ(b.model().reshuffleMostRounds, BoardModel::kReshuffleRounds);
+    EXPECT_EQ(b.Model().reshuffleGiveUps, 1);
+    EXPECT_EQ(b.Model().reshuffleMostRounds, BoardModel::kReshuffleRounds);
     EXPECT_EQ(rig.st().enPairAmounmt, 0);
     EXPECT_FLOAT_EQ(rig.st().RepTime, 1.0f);
     rig.Seconds(1.02f);
-    EXPECT_EQ(b.model().reshuffleGiveUps, 2);
+    EXPECT_EQ(b.Model().reshuffleGiveUps, 2);
 }

@@ -39,14 +39,14 @@ TEST(BoardRemoval, AMatchedTileShrinksEachFrameAndGoesAfterItsTime) {
     MakeCube& b = *rig.board;
     Cell a{}, c{};
     ASSERT_TRUE(rig.FreePair(a, c));
-    const int slotA = b.model().Tile(a.x, a.y, a.z).childCubeObjIdx;
+    const int slotA = b.Model().Tile(a.x, a.y, a.z).childCubeObjIdx;
     ObjRef tile = rig.TileAt(a);
     rig.TapCell(a);
     rig.TapCell(c);
-    EXPECT_EQ(tile->name(), "Deaded" + std::to_string(slotA));
-    EXPECT_EQ(b.model().Tile(a.x, a.y, a.z).childCubeObjIdx, -1);
-    EXPECT_EQ(b.model().Tile(a.x, a.y, a.z).childCubeObjType, -1);
-    EXPECT_EQ(b.model().Tile(a.x, a.y, a.z).childCubeObjMast, 0);
+    EXPECT_EQ(tile->Name(), "Deaded" + std::to_string(slotA));
+    EXPECT_EQ(b.Model().Tile(a.x, a.y, a.z).childCubeObjIdx, -1);
+    EXPECT_EQ(b.Model().Tile(a.x, a.y, a.z).childCubeObjType, -1);
+    EXPECT_EQ(b.Model().Tile(a.x, a.y, a.z).childCubeObjMast, 0);
     rig.Steps(1);
     EXPECT_FLOAT_EQ(tile->localScale.x, 0.92f);
     int frames = 1;
@@ -83,7 +83,7 @@ TEST(BoardRemoval, ShakesFollowTheBlockedAxisAndReturnExactly) {
         PlayRig rig("map");
         rig.Seconds(10);  // every letter has landed
         MakeCube& b = *rig.board;
-        const int slot = b.model().Tile(rig.LiveCells(0)[0].x, rig.LiveCells(0)[0].y, rig.LiveCells(0)[0].z).childCubeObjIdx;
+        const int slot = b.Model().Tile(rig.LiveCells(0)[0].x, rig.LiveCells(0)[0].y, rig.LiveCells(0)[0].z).childCubeObjIdx;
         GameObject* tile = b.TileObject(slot);
         const Vec3 start = tile->WorldPosition();
         b.CreateShakeCube(slot, k.code);
@@ -113,13 +113,13 @@ TEST(BoardRemoval, AShakeWhileTheLetterStillFliesEndsOnTheTilesPlace) {
     MakeCube& b = *rig.board;
     const Cell c = rig.LiveCells(2)[0];  // the last letter flies longest
     GameObject* tile = rig.TileAt(c);
-    GameObject* sec = tile->parent();
+    GameObject* sec = tile->Parent();
     const Vec3 secBefore = sec->WorldPosition();
-    b.CreateShakeCube(b.model().Tile(c.x, c.y, c.z).childCubeObjIdx, -1);
+    b.CreateShakeCube(b.Model().Tile(c.x, c.y, c.z).childCubeObjIdx, -1);
     rig.Seconds(1.4f);
     ASSERT_FALSE(b.ShakeCubeExist[0]);
     EXPECT_GT(Vec3::Distance(sec->WorldPosition(), secBefore), 1);  // the letter moved meanwhile
-    EXPECT_EQ(tile->localPosition, b.model().PlayPosition(c.x, c.y, c.z, 2));
+    EXPECT_EQ(tile->localPosition, b.Model().PlayPosition(c.x, c.y, c.z, 2));
 }
 
 TEST(BoardRemoval, TappingABlockedTileShakesIt) {
@@ -128,7 +128,7 @@ TEST(BoardRemoval, TappingABlockedTileShakesIt) {
     Cell blocked{};
     bool found = false;
     for (const Cell& c : rig.LiveCells(0))
-        if (b.model().CheckOneCanbeSelect(c.x, c.y, c.z) == -1) blocked = c, found = true;
+        if (b.Model().CheckOneCanbeSelect(c.x, c.y, c.z) == -1) blocked = c, found = true;
     ASSERT_TRUE(found);
     rig.TapCell(blocked);
     rig.TapCell(blocked);
@@ -148,7 +148,7 @@ TEST(BoardRemoval, EachMatchReplacesItsShockwaves) {
     ASSERT_TRUE(b.SeledExp && b.SeledExp1);
     EXPECT_EQ(b.SeledExp->WorldPosition(), pc);   // the second tile
     EXPECT_EQ(b.SeledExp1->WorldPosition(), pa);  // the first
-    EXPECT_EQ(b.SeledExp->parent(), nullptr);
+    EXPECT_EQ(b.SeledExp->Parent(), nullptr);
     ObjRef first = b.SeledExp;
     rig.Settle();
     ASSERT_TRUE(rig.FreePair(a, c));

@@ -41,7 +41,7 @@ Outcome Solve(const std::string& word, unsigned seed) {
     MakeCube& b = *rig.board;
     auto& st = rig.st();
     Outcome out;
-    const double start = rig.engine.time();
+    const double start = rig.engine.Time();
     if (!rig.RunUntilPlayable(60)) return out;
     double lastPair = 0;
     int lastLetter = -1;
@@ -51,9 +51,9 @@ Outcome Solve(const std::string& word, unsigned seed) {
             rig.Steps(1);
             continue;
         }
-        const int active = b.model().SeledMastId();
+        const int active = b.Model().SeledMastId();
         if (active < 0 || st.CardEveryAmount[static_cast<size_t>(active)] == 0) {
-            for (int s = 0; s < b.model().MastStringMax(); ++s)
+            for (int s = 0; s < b.Model().MastStringMax(); ++s)
                 if (st.CardEveryAmount[static_cast<size_t>(s)] > 0) {
                     rig.TapCell(rig.LiveCells(s)[0]);
                     break;
@@ -73,19 +73,19 @@ Outcome Solve(const std::string& word, unsigned seed) {
         // The longest gap between two pairs of one letter: how long the board kept the player
         // waiting for a move (input lock and reshuffle included).
         if (tapped) {
-            if (lastLetter == active) out.longestWait = std::max(out.longestWait, rig.engine.time() - lastPair);
-            lastPair = rig.engine.time();
+            if (lastLetter == active) out.longestWait = std::max(out.longestWait, rig.engine.Time() - lastPair);
+            lastPair = rig.engine.Time();
             lastLetter = active;
         }
         rig.Steps(1);
     }
     if (!st.FinalFlag) rig.Seconds(2.5f);
     out.cleared = st.FinalFlag && st.CardAmount == 0;
-    out.usedFallback = b.model().reshuffleGiveUps > 0;
-    out.mostRounds = b.model().reshuffleMostRounds;
-    out.seconds = rig.engine.time() - start;
+    out.usedFallback = b.Model().reshuffleGiveUps > 0;
+    out.mostRounds = b.Model().reshuffleMostRounds;
+    out.seconds = rig.engine.Time() - start;
     // Nothing of the word may be left on the board.
-    for (int s = 0; s < b.model().MastStringMax(); ++s) EXPECT_TRUE(rig.LiveCells(s).empty()) << word;
+    for (int s = 0; s < b.Model().MastStringMax(); ++s) EXPECT_TRUE(rig.LiveCells(s).empty()) << word;
     return out;
 }
 

@@ -27,7 +27,7 @@ struct TapRig : BoardRig {
                         }
                 }
             // No such triple now: let the board reshuffle.
-            shared().PlayScript.ReshuffleCount = 99;
+            State().PlayScript.ReshuffleCount = 99;
             board->SetReshuffle(0);
             Seconds(0.6f);
             Settle();
@@ -155,7 +155,7 @@ TEST(BoardTaps, NamesThatAreNoTileChangeNothing) {
     for (const std::string& name : {std::string("MJMask0"), std::string("MJMask1"), std::string("MjMastObj"),
                                     std::string("MJ:1:2:3"), std::string("MJ:3:99:3:4"), gone, std::string("nothing")}) {
         rig.Tap(name);
-        EXPECT_EQ(b.model().SeledMastId(), -1) << name;
+        EXPECT_EQ(b.Model().SeledMastId(), -1) << name;
         EXPECT_FALSE(b.SeledParentObj) << name;
         EXPECT_EQ(target->WorldPosition(), before) << name;
     }
@@ -170,7 +170,7 @@ TEST(BoardTaps, TheTapStateTable) {
     // No active letter: a tap on a free tile of letter 1 only switches to it.
     const Cell first = rig.FreeCells(1)[0];
     rig.TapCell(first);
-    EXPECT_EQ(b.model().SeledMastId(), 1);
+    EXPECT_EQ(b.Model().SeledMastId(), 1);
     EXPECT_EQ(st.SeledCount, 0);
     EXPECT_EQ(target->WorldPosition(), b.MjMastObjSec[1]->WorldPosition());
     // Within 0.3 s of the switch a tap is ignored.
@@ -184,19 +184,19 @@ TEST(BoardTaps, TheTapStateTable) {
     // Select A; tapping A again changes nothing.
     rig.TapCell(a);
     EXPECT_EQ(st.SeledCount, 1);
-    EXPECT_TRUE(b.childCubeMask0->activeSelf());
+    EXPECT_TRUE(b.childCubeMask0->ActiveSelf());
     EXPECT_EQ(b.childCubeMask0->WorldPosition(), rig.TileAt(a)->WorldPosition());
     rig.TapCell(a);
     EXPECT_EQ(st.SeledCount, 1);
     // Another face replaces the selection; A again selects A.
     rig.TapCell(other);
-    EXPECT_EQ(b.model().TouchLoc0(), (BoardCell{other.x, other.y, other.z}));
+    EXPECT_EQ(b.Model().TouchLoc0(), (BoardCell{other.x, other.y, other.z}));
     rig.TapCell(a);
-    EXPECT_EQ(b.model().TouchLoc0(), (BoardCell{a.x, a.y, a.z}));
+    EXPECT_EQ(b.Model().TouchLoc0(), (BoardCell{a.x, a.y, a.z}));
     EXPECT_EQ(st.SeledCount, 1);
     // A blocked tile shakes and keeps the selection.
     for (const Cell& blocked : rig.LiveCells(1))
-        if (b.model().CheckOneCanbeSelect(blocked.x, blocked.y, blocked.z) < 0) {
+        if (b.Model().CheckOneCanbeSelect(blocked.x, blocked.y, blocked.z) < 0) {
             rig.TapCell(blocked);
             break;
         }
@@ -205,10 +205,10 @@ TEST(BoardTaps, TheTapStateTable) {
     const int left = st.CardEveryAmount[1], total = st.CardAmount;
     rig.TapCell(c);
     EXPECT_EQ(st.SeledCount, 0);
-    EXPECT_FALSE(b.childCubeMask0->activeSelf());
+    EXPECT_FALSE(b.childCubeMask0->ActiveSelf());
     EXPECT_EQ(st.CardEveryAmount[1], left - 2);
     EXPECT_EQ(st.CardAmount, total - 2);
-    EXPECT_EQ(b.model().Pair().enPairHit1.x, -1);
+    EXPECT_EQ(b.Model().Pair().enPairHit1.x, -1);
     EXPECT_FLOAT_EQ(b.MaskCanbeSelectTime, 0.01f);
 
     // A tile of another letter switches and drops the selection.
@@ -216,7 +216,7 @@ TEST(BoardTaps, TheTapStateTable) {
     rig.TapCell(rig.FreeCells(1)[0]);
     ASSERT_EQ(st.SeledCount, 1);
     rig.TapCell(rig.LiveCells(2)[0]);
-    EXPECT_EQ(b.model().SeledMastId(), 2);
+    EXPECT_EQ(b.Model().SeledMastId(), 2);
     EXPECT_EQ(st.SeledCount, 0);
     EXPECT_FLOAT_EQ(st.BusyTime, 0.3f);
 }
@@ -246,7 +246,7 @@ TEST(BoardTaps, TheLastPairEndsTheWordTwoSecondsLater) {
     ASSERT_EQ(st.CardAmount, 2);
     int s = 0;
     while (st.CardEveryAmount[static_cast<size_t>(s)] == 0) ++s;
-    if (b.model().SeledMastId() != s) {
+    if (b.Model().SeledMastId() != s) {
         rig.TapCell(rig.LiveCells(s)[0]);
         rig.Settle();
     }

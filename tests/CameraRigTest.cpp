@@ -48,20 +48,20 @@ struct RigWorld {
 TEST(CameraRig, YawAndTiltInputsTurnByTheTurnSpeedWithinTheTiltLimits) {
     RigWorld w;
     w.Step();
-    float tilt0 = w.rig->tiltAngle();
+    float tilt0 = w.rig->TiltAngle();
     EXPECT_FLOAT_EQ(tilt0, 40);  // the resting tilt
     w.yaw = 2;
     w.Step(10);
-    EXPECT_FLOAT_EQ(w.rig->lookAngle(), 30);  // 2 x 1.5 x 10
+    EXPECT_FLOAT_EQ(w.rig->LookAngle(), 30);  // 2 x 1.5 x 10
     w.yaw = 0;
     w.tilt = 1;  // subtracted: 1.5 a step downwards to the limit
     w.Step(10);
-    EXPECT_FLOAT_EQ(w.rig->tiltAngle(), 25);
+    EXPECT_FLOAT_EQ(w.rig->TiltAngle(), 25);
     w.Step(100);
-    EXPECT_FLOAT_EQ(w.rig->tiltAngle(), -45);
+    EXPECT_FLOAT_EQ(w.rig->TiltAngle(), -45);
     w.tilt = -10;
     w.Step(20);
-    EXPECT_FLOAT_EQ(w.rig->tiltAngle(), 75);
+    EXPECT_FLOAT_EQ(w.rig->TiltAngle(), 75);
 }
 
 TEST(CameraRig, ViewFollowsItsAimSmoothly) {
@@ -208,17 +208,17 @@ TEST(CameraRig, FromItsRestTheViewTiltsWithinReachTurnsFreelyAndComesBack) {
     RigWorld w;
     w.Step();
     w.rig->MarkRest();
-    const float restTilt = w.rig->tiltAngle();
+    const float restTilt = w.rig->TiltAngle();
     w.tilt = -100;  // far more than any drag
     w.yaw = 100;
     w.Step(5);
     w.tilt = w.yaw = 0;
-    EXPECT_NEAR(w.rig->tiltAngle(), restTilt + w.rig->tiltReach, 1e-3);
-    EXPECT_GT(w.rig->lookAngle(), 170);  // round to the back tiles
+    EXPECT_NEAR(w.rig->TiltAngle(), restTilt + w.rig->tiltReach, 1e-3);
+    EXPECT_GT(w.rig->LookAngle(), 170);  // round to the back tiles
     w.rig->ReturnToRest();
     w.Step(60);
-    EXPECT_NEAR(w.rig->tiltAngle(), restTilt, 1e-3);
-    EXPECT_NEAR(w.rig->lookAngle(), 0, 1e-3);
+    EXPECT_NEAR(w.rig->TiltAngle(), restTilt, 1e-3);
+    EXPECT_NEAR(w.rig->LookAngle(), 0, 1e-3);
     Vec3 eye = w.cam->gameObject()->WorldPosition();
     Vec3 predicted = w.rig->EyeFor(0, restTilt);
     EXPECT_NEAR(Vec3::Distance(eye, predicted), 0, 0.05f);

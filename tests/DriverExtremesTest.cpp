@@ -66,7 +66,7 @@ TEST_F(ExtremesFixture, ScriptedExtremesStartAPlayableSet) {
         ASSERT_TRUE(Ok("set MenuScript.ExamRunIndex 0"));
         ASSERT_TRUE(Ok("load MainGame"));
         ASSERT_TRUE(Ok("step 30"));
-        EXPECT_FALSE(game->state().PlayScript.ExamString.empty()) << lesson;
+        EXPECT_FALSE(game->State().PlayScript.ExamString.empty()) << lesson;
         bool wrapped = false;
         for (const std::string& line : Log::Get().Captured())
             wrapped = wrapped || line.find("is read as record") != std::string::npos;

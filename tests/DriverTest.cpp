@@ -41,8 +41,8 @@ TEST_F(DriverFixture, SetChangesStaticsThatStateShows) {
     EXPECT_EQ(Run("set MenuScript.SelDiff 2").rfind("{\"ok\"", 0), 0u);
     EXPECT_EQ(Run("set MenuScript.SelLevel[3] 17").rfind("{\"ok\"", 0), 0u);
     EXPECT_EQ(Run("set MakeCube.RepTime 0.5").rfind("{\"ok\"", 0), 0u);
-    EXPECT_EQ(game->state().MenuScript.SelDiff, 2);
-    EXPECT_EQ(game->state().MenuScript.SelLevel[3], 17);
+    EXPECT_EQ(game->State().MenuScript.SelDiff, 2);
+    EXPECT_EQ(game->State().MenuScript.SelLevel[3], 17);
     std::string s = Run("state");
     EXPECT_NE(s.find("\"SelDiff\":2"), std::string::npos);
     EXPECT_NE(s.find("\"SelLevel\":[0,0,0,17,0]"), std::string::npos);
@@ -51,7 +51,7 @@ TEST_F(DriverFixture, SetChangesStaticsThatStateShows) {
 }
 
 TEST_F(DriverFixture, StateIsValidJsonEvenForInvalidText) {
-    game->state().PlayScript.ExamString = "bad \xff\xfe \"quoted\" \n line";
+    game->State().PlayScript.ExamString = "bad \xff\xfe \"quoted\" \n line";
     std::string s = Run("state");
     EXPECT_NE(s.find("bad \\ufffd\\ufffd \\\"quoted\\\" \\n line"), std::string::npos);
 }
@@ -96,7 +96,7 @@ TEST_F(DriverFixture, CommandsAreRowsOfOneTableThatAHostExtends) {
     EXPECT_NE(Run("help").find("\"ping WORD\""), std::string::npos);
     driver->AddCommand({"quit", "quit", [](const Driver::Call&) { return std::string("{\"bye\":true}"); }});
     EXPECT_EQ(Run("quit"), "{\"bye\":true}");
-    EXPECT_FALSE(driver->quitRequested());
+    EXPECT_FALSE(driver->QuitRequested());
 }
 
 TEST(DriverSections, EachDriverHasItsOwnStateSections) {
@@ -126,7 +126,7 @@ TEST(DriverTaps, TileAndPickAimLikeTheGamesOwnTap) {
     GameObject* scripts = game.engine().Find("Scripts");
     ASSERT_NE(scripts, nullptr);
     const MakeCube& cube = *scripts->GetComponent<MakeCube>();
-    const BoardModel& m = cube.model();
+    const BoardModel& m = cube.Model();
     ASSERT_EQ(cube.RunStep, 1005);
     // The first tile, in scan order, that a tap at its centre reaches.
     std::string name;

@@ -44,7 +44,7 @@ TEST(Engine, FindsByPathIgnoringTrailingSlashAndInactiveObjects) {
     EXPECT_EQ(e.Find("/A/B"), b);
     EXPECT_EQ(e.Find("A/X"), nullptr);
     EXPECT_EQ(e.Find(""), nullptr);
-    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_FALSE(c->ActiveInHierarchy());
     EXPECT_EQ(c->Path(), "A/B/C");
 }
 
@@ -87,8 +87,8 @@ TEST(Engine, StepRunsStartOnceThenUpdateThenInterfacePass) {
     std::vector<std::string> want = {"a.Awake", "b.Awake", "a.Start", "b.Start", "a.Update", "b.Update",
                                      "a.OnGUI", "b.OnGUI", "a.Update", "b.Update", "a.OnGUI", "b.OnGUI"};
     EXPECT_EQ(ev, want);
-    EXPECT_EQ(e.frame(), 2);
-    EXPECT_NEAR(e.time(), 2.0 / 60, 1e-6);
+    EXPECT_EQ(e.Frame(), 2);
+    EXPECT_NEAR(e.Time(), 2.0 / 60, 1e-6);
 }
 
 TEST(Engine, InactiveObjectsDoNotRunAndMessagesNeedNoReceiver) {

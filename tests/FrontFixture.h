@@ -60,7 +60,7 @@ public:
     }
 
     Engine& engine() { return game->engine(); }
-    SharedState& state() { return game->state(); }
+    SharedState& State() { return game->State(); }
     std::string Run(const std::string& cmd) { return driver->Execute(cmd); }
     const std::string& Scene() { return engine().SceneName(); }
     void Wait(float seconds) { Run("wait " + std::to_string(seconds)); }
@@ -76,11 +76,11 @@ public:
     }
     bool Active(const std::string& path) {
         GameObject* o = engine().Find(path);
-        return o && o->activeInHierarchy();
+        return o && o->ActiveInHierarchy();
     }
 
     StartScript* Starter() { return Get<StartScript>("StartScript"); }
-    AdController& Ads() { return Starter()->ads(); }
+    AdController& Ads() { return Starter()->Ads(); }
     OfflineAdClient* Client() { return dynamic_cast<OfflineAdClient*>(engine().Service<AdClient>()); }
 
     // Steps until the scene is name (at most max frames); true when it got there.

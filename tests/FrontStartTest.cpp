@@ -30,7 +30,7 @@ TEST(FrontStart, TheLanguageOptionPicksTheMenuRoot) {
         ASSERT_TRUE(g.StepUntilScene("Menu"));
         g.Run("step 1");
         const bool zh = std::string(lang) == "zh-TW";
-        EXPECT_EQ(g.state().StartScript.LangZhFlag, zh) << lang;
+        EXPECT_EQ(g.State().StartScript.LangZhFlag, zh) << lang;
         EXPECT_EQ(g.Active("MenuGroup/Canvas/MenuZh"), zh) << lang;
         EXPECT_EQ(g.Active("MenuGroup/Canvas/MenuEn"), !zh) << lang;
         EXPECT_EQ(g.TextAt(std::string(zh ? kMenuRootZh : kMenuRootEn) + "/MainMenu/PbStart/Label"),
@@ -70,7 +70,7 @@ TEST(FrontStart, FirstRunFromTheStartSceneToTheFirstBoard) {
         g.Run("click " + R + "SelMenu/" + b);
         g.Wait(0.3f);
     }
-    auto& m = g.state().MenuScript;
+    auto& m = g.State().MenuScript;
     EXPECT_EQ(m.SelStyle, 1);
     EXPECT_EQ(m.SelDiff, 1);
     EXPECT_EQ(m.SelFun, 0);
@@ -91,7 +91,7 @@ TEST(FrontStart, FirstRunFromTheStartSceneToTheFirstBoard) {
     EXPECT_FALSE(g.Get<Button>(L + "Lesson002")->interactable);
     EXPECT_TRUE(Near(g.Get<Image>(L + "Lesson002")->color, 202 / 255.0f, 202 / 255.0f, 202 / 255.0f));
     EXPECT_FALSE(Near(g.Get<Text>(L + "Lesson002/NameText")->color, 225 / 255.0f, 80 / 255.0f, 0));
-    EXPECT_EQ(g.engine().Find(kLevelListContent)->children().size(), 334u);
+    EXPECT_EQ(g.engine().Find(kLevelListContent)->Children().size(), 334u);
 
     g.Wait(1.0f);
     g.Run("click " + L + "Lesson002");  // locked: nothing happens

@@ -41,7 +41,7 @@ TEST(LayoutThemes, PlainColoursBeforeTheFirstTapThenTheTappedLetterShowsItsFaces
         MakeCube& b = *rig.board;
         // Each colour index twice among the 24 letter entries.
         std::map<int, int> colours;
-        for (int i = 0; i < 24; ++i) ++colours[b.model().ColorCard(static_cast<size_t>(i))];
+        for (int i = 0; i < 24; ++i) ++colours[b.Model().ColorCard(static_cast<size_t>(i))];
         EXPECT_EQ(colours.size(), 12u);
         for (auto& [c, n] : colours) EXPECT_EQ(n, 2);
 
@@ -54,7 +54,7 @@ TEST(LayoutThemes, PlainColoursBeforeTheFirstTapThenTheTappedLetterShowsItsFaces
                         EXPECT_EQ(r->materials[0]->path, FaceMaterialPath(style, FaceIndexOfType(rig.Type(c))));
                         EXPECT_EQ(r->materials[1]->path, "CellMaterials/Genel/mjpng_xx");
                     } else {
-                        const std::string plain = PlainMaterialPath(b.model().ColorCard(static_cast<size_t>(s)));
+                        const std::string plain = PlainMaterialPath(b.Model().ColorCard(static_cast<size_t>(s)));
                         EXPECT_EQ(r->materials[0]->path, plain);
                         EXPECT_EQ(r->materials[1]->path, plain);
                     }

@@ -25,7 +25,7 @@ struct LevelGame : FrontGame {
     explicit LevelGame(int diff, std::initializer_list<std::pair<std::string, int>> stored = {})
         : FrontGame("en", "Level") {
         Begin();
-        state().MenuScript.SelDiff = diff;
+        State().MenuScript.SelDiff = diff;
         for (auto& [k, v] : stored) engine().prefs().SetInt(k, v);
         Run("step 3");
     }
@@ -92,8 +92,8 @@ TEST(Level, EachDifficultyKeepsItsLessonsAndLabels) {
         LevelGame g(c.diff);
         GameObject* content = g.engine().Find(kLevelListContent);
         ASSERT_NE(content, nullptr);
-        EXPECT_EQ(content->children().size(), c.buttons) << c.diff;
-        EXPECT_EQ(content->children().back()->name(), c.diff == 3 ? "Lesson167" : "Lesson334");
+        EXPECT_EQ(content->Children().size(), c.buttons) << c.diff;
+        EXPECT_EQ(content->Children().back()->Name(), c.diff == 3 ? "Lesson167" : "Lesson334");
         EXPECT_EQ(g.TextAt(kLevelDiffText), c.label);
         EXPECT_EQ(g.TextAt(kLevelFunText), "Lesson");
         // The list ends with its last row of three.
@@ -102,13 +102,31 @@ TEST(Level, EachDifficultyKeepsItsLessonsAndLabels) {
     }
 }
 
+// A difficulty a script sets beyond the four lists plays Easy's lessons under Common's label, and
+// keeps the picked lesson only where SelLevel has a slot for it.
+TEST(Level, DifficultiesWithoutAListUseTheirStandIns) {
+    struct Case {
+        int diff;
+        std::vector<int> selLevel;
+    } cases[] = {{4, {0, 0, 0, 0, 1}}, {5, {0, 0, 0, 0, 0}}, {-1, {0, 0, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        LevelGame g(c.diff);
+        EXPECT_EQ(g.engine().Find(kLevelListContent)->Children().size(), 334u) << c.diff;
+        EXPECT_EQ(g.TextAt(kLevelDiffText), "Common") << c.diff;
+        g.Run("wait 1");
+        g.list().ClickListButton("Lesson002");
+        EXPECT_EQ(g.State().MenuScript.SelLevel, c.selLevel) << c.diff;
+        EXPECT_EQ(g.engine().prefs().GetInt("SelLevel" + std::to_string(c.diff)), 1) << c.diff;
+    }
+}
+
 TEST(Level, ChineseLabels) {
     const char* labels[] = {"初級", "中級", "檢定", "常用"};
     for (int d = 0; d < 4; ++d) {
         FrontGame g("zh-TW", "Level");
         g.Begin();
-        g.state().StartScript.LangZhFlag = true;  // no start scene here to decide it
-        g.state().MenuScript.SelDiff = d;
+        g.State().StartScript.LangZhFlag = true;  // no start scene here to decide it
+        g.State().MenuScript.SelDiff = d;
         g.Run("step 2");
         EXPECT_EQ(g.TextAt(kLevelDiffText), labels[d]);
         EXPECT_EQ(g.TextAt(kLevelFunText), "課程");
@@ -142,7 +160,7 @@ TEST(Level, ButtonNamesGiveTheirNumberOnlyAsDigitsWithinTheList) {
 
 TEST(Level, TappingALessonStartsItsSet) {
     LevelGame g(2, {{"RecordRunLevelMax2", 10}});
-    auto& m = g.state().MenuScript;
+    auto& m = g.State().MenuScript;
     m.ExamRunIndex = 2;
     m.RestartMode = 1;
     g.Run("click " + LessonPath(1));  // within the first 0.5 s: ignored
@@ -153,7 +171,7 @@ TEST(Level, TappingALessonStartsItsSet) {
     g.Run("step 1");
     EXPECT_EQ(g.Scene(), "Level");
     EXPECT_FALSE(g.engine().prefs().HasKey("SelLevel2"));
-    EXPECT_FALSE(g.state().StartScript.InterstitialShowFlag);
+    EXPECT_FALSE(g.State().StartScript.InterstitialShowFlag);
 
     g.Run("click " + LessonPath(7));
     EXPECT_EQ(g.Scene(), "MainGame");
@@ -161,23 +179,23 @@ TEST(Level, TappingALessonStartsItsSet) {
     EXPECT_EQ(g.engine().prefs().GetInt("SelLevel2"), 6);
     EXPECT_EQ(m.ExamRunIndex, 0);
     EXPECT_EQ(m.RestartMode, 0);
-    EXPECT_TRUE(g.state().StartScript.InterstitialShowFlag);
-    EXPECT_TRUE(g.state().StartScript.BannerViewCloseFlag);
+    EXPECT_TRUE(g.State().StartScript.InterstitialShowFlag);
+    EXPECT_TRUE(g.State().StartScript.BannerViewCloseFlag);
 }
 
 TEST(Level, RandomLessonHomeAndEscape) {
     {
         LevelGame g(3);
         g.Wait(0.5f);
-        g.state().MenuScript.RestartMode = 1;
+        g.State().MenuScript.RestartMode = 1;
         g.Run("click MenuPanel/Canvas/Menus/PbRandom");
         EXPECT_EQ(g.Scene(), "MainGame");
-        EXPECT_GE(g.state().MenuScript.SelLevel[3], 0);
-        EXPECT_LT(g.state().MenuScript.SelLevel[3], 167);
-        EXPECT_EQ(g.state().MenuScript.RestartMode, 0);
+        EXPECT_GE(g.State().MenuScript.SelLevel[3], 0);
+        EXPECT_LT(g.State().MenuScript.SelLevel[3], 167);
+        EXPECT_EQ(g.State().MenuScript.RestartMode, 0);
         EXPECT_FALSE(g.engine().prefs().HasKey("SelLevel3"));  // stores nothing, asks for no ad
-        EXPECT_FALSE(g.state().StartScript.InterstitialShowFlag);
-        EXPECT_FALSE(g.state().StartScript.BannerViewCloseFlag);
+        EXPECT_FALSE(g.State().StartScript.InterstitialShowFlag);
+        EXPECT_FALSE(g.State().StartScript.BannerViewCloseFlag);
     }
     for (const char* how : {"click MenuPanel/Canvas/Menus/PbHome", "key escape"}) {
         LevelGame g(0);
@@ -189,5 +207,5 @@ TEST(Level, RandomLessonHomeAndEscape) {
 
 TEST(Level, OpeningTheListRebuildsTheBanner) {
     LevelGame g(0);
-    EXPECT_TRUE(g.state().StartScript.BannerViewReloadFlag);
+    EXPECT_TRUE(g.State().StartScript.BannerViewReloadFlag);
 }

@@ -12,7 +12,7 @@ TEST(MenuSub, ShowsTheTitleOfTheInterfaceLanguage) {
     for (bool zh : {false, true}) {
         FrontGame g(zh ? "zh-TW" : "en", "MenuSub");
         g.Begin();
-        g.state().StartScript.LangZhFlag = zh;
+        g.State().StartScript.LangZhFlag = zh;
         g.Run("step 1");
         EXPECT_EQ(g.Active("Canvas/title_zh"), zh);
         EXPECT_EQ(g.Active("Canvas/title_en"), !zh);
@@ -34,7 +34,7 @@ TEST(MenuSub, ExitsToTheLevelListOrTheMenu) {
         g.Run("step 1");
         g.Run(c.command);
         EXPECT_EQ(g.Scene(), c.scene) << c.command;
-        EXPECT_EQ(g.state().StartScript.BannerViewReloadFlag, c.bannerReload) << c.command;
+        EXPECT_EQ(g.State().StartScript.BannerViewReloadFlag, c.bannerReload) << c.command;
     }
 }
 
@@ -72,8 +72,8 @@ TEST(LegacyHud, LaysOutTheDesignAtTheScreenWidth) {
     EXPECT_NEAR(title.h, 145, 1e-3f);
 
     EXPECT_NEAR(g.At("ProgressBar").w, 0, 1e-3f);  // ProgressBarVal starts at 0
-    g.state().UI_Script.ProgressBarVal = 1;
-    g.state().UI_Script.UiTextLevelStr = "Level 3";
+    g.State().UI_Script.ProgressBarVal = 1;
+    g.State().UI_Script.UiTextLevelStr = "Level 3";
     g.Run("step 1");
     Rect bar = g.At("ProgressBar");
     EXPECT_NEAR(bar.x, 35, 1e-3f);
@@ -92,7 +92,7 @@ TEST(LegacyHud, ANarrowScreenScalesTheFont) {
     bool logged = false;
     for (const std::string& l : Log::Get().Captured()) logged |= l.rfind("Screen = 720 1280 0.6666667 ", 0) == 0;
     EXPECT_TRUE(logged);
-    g.state().UI_Script.ProgressBarVal = 0.5f;
+    g.State().UI_Script.ProgressBarVal = 0.5f;
     g.Run("step 1");
     EXPECT_NEAR(g.At("ProgressBar").w, 300, 1e-3f);
 }
@@ -101,8 +101,8 @@ TEST(LegacyHud, WithoutTheLevelTextNothingIsRefreshed) {
     HudGame g(1080, 1920);
     g.engine().Destroy(g.engine().Find("Canvas/TextLevel"));
     g.Run("step 1");
-    g.state().UI_Script.UiTextTimeStr = "00:12";
-    g.state().UI_Script.ProgressBarVal = 1;
+    g.State().UI_Script.UiTextTimeStr = "00:12";
+    g.State().UI_Script.ProgressBarVal = 1;
     g.Run("step 1");
     EXPECT_EQ(g.TextAt("Canvas/TextTime"), "");
     EXPECT_NEAR(g.At("ProgressBar").w, 0, 1e-3f);

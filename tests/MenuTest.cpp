@@ -51,7 +51,7 @@ TEST(Menu, StoredValuesOutOfRangeReadAsTheFirstValue) {
     };
     for (const Case& c : cases) {
         MenuGame g({{"SelStyle", c.style}, {"SelDiff", c.diff}, {"SelFun", c.fun}});
-        auto& m = g.state().MenuScript;
+        auto& m = g.State().MenuScript;
         EXPECT_EQ(m.SelStyle, c.readStyle) << c.style;
         EXPECT_EQ(m.SelDiff, c.readDiff) << c.diff;
         EXPECT_EQ(m.SelFun, c.readFun) << c.fun;
@@ -96,11 +96,11 @@ TEST(Menu, ASecondValueButtonWithinATenthOfASecondIsIgnored) {
     g.ToSelectionPage();
     g.Run("click " + Sel + "DiffMenu/PbMedium");
     g.Run("click " + Sel + "DiffMenu/PbExam");  // two frames later
-    EXPECT_EQ(g.state().MenuScript.SelDiff, 1);
+    EXPECT_EQ(g.State().MenuScript.SelDiff, 1);
     EXPECT_TRUE(g.HighlightOn("DiffMenu", "PbMedium"));
     g.Wait(0.1f);
     g.Run("click " + Sel + "DiffMenu/PbExam");
-    EXPECT_EQ(g.state().MenuScript.SelDiff, 2);
+    EXPECT_EQ(g.State().MenuScript.SelDiff, 2);
     EXPECT_TRUE(g.HighlightOn("DiffMenu", "PbExam"));
 }
 
@@ -117,12 +117,12 @@ TEST(Menu, HelpClosesOnAnyPressAndLocksTheButtonsBriefly) {
     g.Run("click " + Sel + "DiffMenu/PbLife");
     EXPECT_EQ(g.menu().MainPage, MenuScript::kSelPage);
     EXPECT_FALSE(g.Active(R + "HelpDialog"));
-    EXPECT_EQ(g.state().MenuScript.SelDiff, 0);
+    EXPECT_EQ(g.State().MenuScript.SelDiff, 0);
     g.Run("click " + Sel + "DiffMenu/PbLife");  // within 0.5 s
-    EXPECT_EQ(g.state().MenuScript.SelDiff, 0);
+    EXPECT_EQ(g.State().MenuScript.SelDiff, 0);
     g.Wait(0.5f);
     g.Run("click " + Sel + "DiffMenu/PbLife");
-    EXPECT_EQ(g.state().MenuScript.SelDiff, 3);
+    EXPECT_EQ(g.State().MenuScript.SelDiff, 3);
 }
 
 TEST(Menu, PageButtonsActOnlyOnTheirPage) {
@@ -164,22 +164,22 @@ TEST(Menu, PlayOpensTheLevelListOrARandomSetWithItsInterstitial) {
     } cases[] = {{"PbLeson", "Level", false}, {"PbRandom", "MainGame", true}};
     for (const Case& c : cases) {
         MenuGame g;
-        g.state().MenuScript.ExamRunIndex = 2;
-        g.state().MenuScript.RestartMode = 1;
+        g.State().MenuScript.ExamRunIndex = 2;
+        g.State().MenuScript.RestartMode = 1;
         g.ToSelectionPage();
         g.Run("click " + Sel + "FunMenu/" + c.fun);
         g.Wait(0.2f);
         g.Run("click " + Sel + "PbPlay");
         EXPECT_EQ(g.Scene(), c.scene) << c.fun;
-        EXPECT_EQ(g.state().StartScript.InterstitialShowFlag, c.showAd) << c.fun;
-        EXPECT_EQ(g.state().MenuScript.ExamRunIndex, 0) << c.fun;
-        EXPECT_EQ(g.state().MenuScript.RestartMode, 0) << c.fun;
+        EXPECT_EQ(g.State().StartScript.InterstitialShowFlag, c.showAd) << c.fun;
+        EXPECT_EQ(g.State().MenuScript.ExamRunIndex, 0) << c.fun;
+        EXPECT_EQ(g.State().MenuScript.RestartMode, 0) << c.fun;
     }
 }
 
 TEST(Menu, OpeningTheMenuAsksForBothAdReloads) {
     MenuGame g;
-    EXPECT_TRUE(g.state().StartScript.BannerViewReloadFlag);
-    EXPECT_TRUE(g.state().StartScript.InterstitialReloadFlag);
-    EXPECT_FALSE(g.state().StartScript.InterstitialShowFlag);
+    EXPECT_TRUE(g.State().StartScript.BannerViewReloadFlag);
+    EXPECT_TRUE(g.State().StartScript.InterstitialReloadFlag);
+    EXPECT_FALSE(g.State().StartScript.InterstitialShowFlag);
 }

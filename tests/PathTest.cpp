@@ -196,16 +196,16 @@ TEST(Path, LettersOfTheFirstThreeLetterRecordAppearOnTheirDelays) {
         BoardRig rig(seed);
         rig.Build("cat");
         MakeCube& b = *rig.board;
-        if (b.model().Letter(0).MjMastPathStr != "03010" || b.model().Letter(1).MjMastPathStr != "03011" || b.model().Letter(1).MjMastObjSecPos.z != -20) continue;
+        if (b.Model().Letter(0).MjMastPathStr != "03010" || b.Model().Letter(1).MjMastPathStr != "03011" || b.Model().Letter(1).MjMastObjSecPos.z != -20) continue;
         ASSERT_TRUE(rig.StepUntil([&] { return b.RunStep == 1003; }, 5));
-        const double armed = rig.engine.time();
+        const double armed = rig.engine.Time();
         double shown[3] = {-1, -1, -1}, ready = -1;
-        while (rig.engine.time() - armed < 4) {
+        while (rig.engine.Time() - armed < 4) {
             rig.Steps(1);
             for (int s = 0; s < 3; ++s)
                 if (shown[s] < 0 && b.MjMastObjSec[static_cast<size_t>(s)]->localScale.x == 1)
-                    shown[s] = rig.engine.time() - armed;
-            if (ready < 0 && rig.st().ReadyStartFlag == 2) ready = rig.engine.time() - armed;
+                    shown[s] = rig.engine.Time() - armed;
+            if (ready < 0 && rig.st().ReadyStartFlag == 2) ready = rig.engine.Time() - armed;
         }
         const double want[3] = {0.5, 1.0, 1.5};
         // Start-up of the followers, the countdown and the board's reveal: up to three frames late.
@@ -226,16 +226,16 @@ TEST(Path, LettersWithoutAPathRestOnTheirLayoutPosition) {
     } letters[] = {{"09999", {3, 0, -20}},   // names no asset
                    {"00123", {9, 0, -20}}};  // no intro path at all
     for (int s = 0; s < 2; ++s) {
-        BoardLetter l = b.model().Letter(s);
+        BoardLetter l = b.Model().Letter(s);
         l.MjMastPathStr = letters[s].path;
         l.MjMastObjSecPos = letters[s].pos;
-        b.model().SetLetter(s, l);
+        b.Model().SetLetter(s, l);
     }
     BoardRig::TakeLog();
-    const int before = static_cast<int>(rig.engine.objects().size());
+    const int before = static_cast<int>(rig.engine.Objects().size());
     b.InitMastObjSec(2);
     EXPECT_TRUE(BoardRig::Logged(BoardRig::TakeLog(), "Resource not found: prefab \"Paths/Path09999\""));
-    EXPECT_EQ(static_cast<int>(rig.engine.objects().size()), before + 2);  // two sections, no path instance
+    EXPECT_EQ(static_cast<int>(rig.engine.Objects().size()), before + 2);  // two sections, no path instance
     EXPECT_EQ(b.Follower(0), nullptr);
     EXPECT_EQ(b.Follower(1), nullptr);
     EXPECT_EQ(b.MjMastObjSec[0]->localPosition, (Vec3{3, 0, -20}));

@@ -35,7 +35,7 @@ std::vector<WordRec> DefaultSet() {
 // Plays the last board to its end: the test is then open.
 void ClearLastBoard(PlayGame& g) {
     ASSERT_TRUE(g.UntilPlay());
-    g.state().MakeCube.FinalFlag = true;
+    g.State().MakeCube.FinalFlag = true;
     g.Step();
 }
 
@@ -45,7 +45,7 @@ std::string Field(int i) { return std::string(kPanel) + "Exams" + std::to_string
 void Answer(PlayGame& g, const std::function<std::string(const std::string& word)>& answerFor) {
     auto* play = g.play();
     for (int i = 0; i < QuestionAmount; ++i) {
-        const std::string& word = g.state().MenuScript.ExamString[play->FinalExamOrder[i]];
+        const std::string& word = g.State().MenuScript.ExamString[play->FinalExamOrder[i]];
         g.Do("click " + Field(i));
         g.Do("type " + answerFor(word));
     }
@@ -159,7 +159,7 @@ TEST(PlayExam, TabAndEnterWalkTheAnswersAndEnterOnTheLastSubmits) {
     PlayGame g(LastWord(DefaultSet()));
     ClearLastBoard(g);
     PlayScript* p = g.play();
-    auto wordOf = [&](int i) { return g.state().MenuScript.ExamString[p->FinalExamOrder[i]]; };
+    auto wordOf = [&](int i) { return g.State().MenuScript.ExamString[p->FinalExamOrder[i]]; };
     g.Do("type " + wordOf(0));
     g.Do("key tab");
     g.Do("type " + wordOf(1));

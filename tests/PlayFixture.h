@@ -59,7 +59,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    std::string path() const { return dir.string(); }
+    std::string Path() const { return dir.string(); }
 
 private:
     std::filesystem::path dir;
@@ -138,7 +138,7 @@ public:
         Log::Get().SetEcho(false);
         GameOptions go;
         go.seed = 1;
-        go.assetsDir = assets.path();
+        go.assetsDir = assets.Path();
         go.width = opts.width;
         go.height = opts.height;
         go.noAds = true;
@@ -156,13 +156,13 @@ public:
             });
         }
         driver = std::make_unique<Driver>(*game);
-        if (opts.before) opts.before(game->state());
+        if (opts.before) opts.before(game->State());
         Log::Get().ClearCaptured();
         game->Begin();
     }
 
     Engine& engine() { return game->engine(); }
-    SharedState& state() { return game->state(); }
+    SharedState& State() { return game->State(); }
     PlayScript* play() {
         GameObject* o = engine().Find("PlayScript");
         return o ? o->GetComponent<PlayScript>() : nullptr;
@@ -196,7 +196,7 @@ public:
     }
     bool Active(const std::string& path) {
         GameObject* o = engine().Find(path);
-        return o && o->activeInHierarchy();
+        return o && o->ActiveInHierarchy();
     }
 
     Options opts;

@@ -19,7 +19,7 @@ struct InputFixture : ::testing::Test {
     std::string centre = "640 360";
 
     std::vector<std::string>& taps() { return g.board()->taps; }
-    float& distance() { return g.state().CameraRig.closestDistance1; }
+    float& distance() { return g.State().CameraRig.closestDistance1; }
     void SetUp() override { ASSERT_TRUE(g.UntilPlay()); }
 };
 
@@ -61,7 +61,7 @@ TEST_F(InputFixture, DragTurnsTheCameraAndIsNoTap) {
     float turned = 0;
     for (int i = 1; i <= 20; ++i) {
         g.Do("move " + std::to_string(640 + 20 * i) + " 360");
-        turned = std::max(turned, std::fabs(g.state().CameraRig.RotXVal));
+        turned = std::max(turned, std::fabs(g.State().CameraRig.RotXVal));
     }
     // RotXVal is cleared by the next interface pass outside a drag; during it, it holds.
     EXPECT_GT(turned, 1.0f);
@@ -69,7 +69,7 @@ TEST_F(InputFixture, DragTurnsTheCameraAndIsNoTap) {
     g.Do("release 1040 360");
     g.Step(5);
     EXPECT_TRUE(taps().empty());
-    EXPECT_EQ(g.state().CameraRig.RotXVal, 0);
+    EXPECT_EQ(g.State().CameraRig.RotXVal, 0);
     EXPECT_FALSE(g.play()->MouseDownFlag);
 }
 
@@ -77,8 +77,8 @@ TEST_F(InputFixture, HeldStillNeverTurnsAndSelectsOnRelease) {
     g.Do("press " + centre);
     for (int i = 0; i < 60; ++i) {
         g.Step();
-        EXPECT_EQ(g.state().CameraRig.RotXVal, 0);
-        EXPECT_EQ(g.state().CameraRig.RotYVal, 0);
+        EXPECT_EQ(g.State().CameraRig.RotXVal, 0);
+        EXPECT_EQ(g.State().CameraRig.RotYVal, 0);
     }
     g.Do("release " + centre);
     ASSERT_EQ(taps().size(), 1u);
@@ -89,7 +89,7 @@ TEST_F(InputFixture, JumpsOfTheDragAxesAreIgnored) {
     g.Do("press " + centre);
     g.Step(12);
     g.Do("move 1240 360");  // 600 px in one frame: far past the jump limit
-    EXPECT_EQ(g.state().CameraRig.RotXVal, 0);
+    EXPECT_EQ(g.State().CameraRig.RotXVal, 0);
     EXPECT_FALSE(g.play()->MoveingFlag);
 }
 
@@ -165,12 +165,12 @@ TEST_F(InputFixture, WheelZoomsInStepsWithinItsOwnLimits) {
 TEST(PlayInputIntro, PinchIsGatedAtTheStartAndTapsWaitForPlay) {
     PlayGame g{PlayGame::Options{}};
     g.Step(5);
-    float start = g.state().CameraRig.closestDistance1;
+    float start = g.State().CameraRig.closestDistance1;
     g.Do("touch 0 400 360");
     g.Do("touch 1 500 360");
     for (int i = 1; i <= 10; ++i) g.Do("touch 1 " + std::to_string(500 + 5 * i) + " 360");
     // Only the intro's own zoom moved it (toward 60 from 62 at 0.25 a frame).
-    EXPECT_GE(g.state().CameraRig.closestDistance1, start - 0.25f * 20);
+    EXPECT_GE(g.State().CameraRig.closestDistance1, start - 0.25f * 20);
     g.Do("untouch 1");
     g.Do("untouch 0");
     g.Do("tap 640 360");

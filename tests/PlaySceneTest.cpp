@@ -42,14 +42,14 @@ public:
     std::vector<BoardTile> Tiles() {
         std::vector<BoardTile> out;
         MakeCube* b = board();
-        for (int z = 0; z < b->model().DefMaxZ(); ++z)
-            for (int y = 0; y < b->model().DefMaxY(); ++y)
-                for (int x = 0; x < b->model().DefMaxX(); ++x) {
-                    int slot = b->model().Tile(x, y, z).childCubeObjIdx;
+        for (int z = 0; z < b->Model().DefMaxZ(); ++z)
+            for (int y = 0; y < b->Model().DefMaxY(); ++y)
+                for (int x = 0; x < b->Model().DefMaxX(); ++x) {
+                    int slot = b->Model().Tile(x, y, z).childCubeObjIdx;
                     GameObject* t = slot > 0 ? b->TileObject(slot) : nullptr;
                     if (!t) continue;
-                    out.push_back({t->name(), x, y, z, b->model().Tile(x, y, z).childCubeObjMast, b->model().Tile(x, y, z).childCubeObjType,
-                                   b->model().CheckOneCanbeSelect(x, y, z) == 0});
+                    out.push_back({t->Name(), x, y, z, b->Model().Tile(x, y, z).childCubeObjMast, b->Model().Tile(x, y, z).childCubeObjType,
+                                   b->Model().CheckOneCanbeSelect(x, y, z) == 0});
                 }
         return out;
     }
@@ -66,11 +66,11 @@ public:
     std::string HitAt(Vec2 p) {
         const Screen& scr = g.engine().screen();
         if (p.x < 0 || p.y < 0 || p.x >= scr.width || p.y >= scr.height) return {};
-        if (g.game->ui().HitTest(p)) return {};
+        if (g.game->Ui().HitTest(p)) return {};
         Camera* cam = g.play()->_camPlayer->GetComponent<Camera>();
         RaycastHit hit;
         if (!Raycast(g.engine(), cam->ScreenPointToRay(p), 2000, hit)) return {};
-        return hit.object->name();
+        return hit.object->Name();
     }
 
     // A screen point that shows the tile: its centre if nothing covers it, otherwise a visible
@@ -108,13 +108,13 @@ public:
         g.StepUntil(
             [&] {
                 MakeCube* b = board();
-                for (int s = 0; s < b->model().MastStringMax(); ++s) {
+                for (int s = 0; s < b->Model().MastStringMax(); ++s) {
                     GameObject* sec = b->MjMastObjSec[s].get();
-                    if (sec && Vec3::Distance(sec->WorldPosition(), b->model().Letter(s).MjMastObjSecPos) > 0.01f) return false;
+                    if (sec && Vec3::Distance(sec->WorldPosition(), b->Model().Letter(s).MjMastObjSecPos) > 0.01f) return false;
                 }
                 GameObject* rig = g.engine().Find("CameraRig");
                 GameObject* target = g.engine().Find("CamTarget");
-                return g.state().MakeCube.BusyTime <= 0 &&
+                return g.State().MakeCube.BusyTime <= 0 &&
                        Vec3::Distance(rig->WorldPosition(), target->WorldPosition()) < 0.01f;
             },
             3000);
@@ -124,12 +124,12 @@ public:
     // Clears the board in view; true once the board's last pair is gone.
     bool ClearBoard() {
         for (int guard = 0; guard < 400; ++guard) {
-            if (g.state().MakeCube.CardAmount == 0) return true;
+            if (g.State().MakeCube.CardAmount == 0) return true;
             Settle();
             MakeCube* b = board();
             auto tiles = Tiles();
-            int active = b->model().SeledMastId();
-            int left = active >= 0 ? g.state().MakeCube.CardEveryAmount[active] : 0;
+            int active = b->Model().SeledMastId();
+            int left = active >= 0 ? g.State().MakeCube.CardEveryAmount[active] : 0;
             if (active < 0 || left == 0) {
                 // Switch to a letter that still has tiles: one tap on any tile of it.
                 for (auto& t : tiles) {
@@ -150,7 +150,7 @@ public:
                 g.Do("release 444 500");
             }
         }
-        return g.state().MakeCube.CardAmount == 0;
+        return g.State().MakeCube.CardAmount == 0;
     }
 
     int switches = 0;
@@ -168,12 +168,12 @@ private:
                 for (size_t j = i + 1; j < group.size(); ++j) {
                     auto a = TapPoint(group[i]->name), b = TapPoint(group[j]->name);
                     if (!a || !b) continue;
-                    int before = g.state().MakeCube.CardAmount;
+                    int before = g.State().MakeCube.CardAmount;
                     Tap(*a);
                     g.Step(2);
                     Tap(*b);
                     g.Step(2);
-                    if (g.state().MakeCube.CardAmount == before - 2) {
+                    if (g.State().MakeCube.CardAmount == before - 2) {
                         ++pairs;
                         return true;
                     }
@@ -188,7 +188,7 @@ private:
 
 // The set's three words, from the scene's shared state.
 std::vector<std::string> SetWords(PlayGame& g) {
-    auto& m = g.state().MenuScript;
+    auto& m = g.State().MenuScript;
     return {m.ExamString[0], m.ExamString[1], m.ExamString[2]};
 }
 
@@ -197,11 +197,11 @@ std::vector<std::string> PlaySet(PlayGame& g, Player& player) {
     std::vector<std::string> played;
     for (int k = 0; k < 3; ++k) {
         EXPECT_TRUE(g.UntilPlay()) << "word " << k;
-        EXPECT_EQ(g.state().MenuScript.ExamRunIndex, k);
-        played.push_back(player.board()->model().MastString());
+        EXPECT_EQ(g.State().MenuScript.ExamRunIndex, k);
+        played.push_back(player.board()->Model().MastString());
         EXPECT_TRUE(player.ClearBoard()) << "board of " << played.back();
         // FinalFlag comes 2 s after the last pair; the first two words then reload the scene.
-        int frames = g.StepUntil([&] { return g.play()->GameOverType != 0 || g.state().MenuScript.ExamRunIndex > k; },
+        int frames = g.StepUntil([&] { return g.play()->GameOverType != 0 || g.State().MenuScript.ExamRunIndex > k; },
                                  400);
         EXPECT_GE(frames, 0);
         g.Step();
@@ -215,7 +215,7 @@ void AnswerTest(PlayGame& g, const std::function<std::string(const std::string&)
     for (int i = 0; i < QuestionAmount; ++i) {
         std::string field = "UiGroup/Canvas/ExamPanel/Exams" + std::to_string(i) + "/InputField";
         g.Do("click " + field);
-        g.Do("type " + answerFor(g.state().MenuScript.ExamString[p->FinalExamOrder[i]]));
+        g.Do("type " + answerFor(g.State().MenuScript.ExamString[p->FinalExamOrder[i]]));
     }
     g.Step(40);  // past the button lock
     g.Do("click UiGroup/Canvas/ExamPanel/PbSubmit");
@@ -257,7 +257,7 @@ TEST(PlayScene, EasyLessonPlayedThroughTheCameraThenAgainThenFailed) {
     // ---- Again: the same three words in the same order.
     g.Step(40);
     g.Do("click UiGroup/Canvas/FinalPanel/PbAgain");
-    EXPECT_EQ(g.state().MenuScript.RestartMode, 1);
+    EXPECT_EQ(g.State().MenuScript.RestartMode, 1);
     played = PlaySet(g, player);
     EXPECT_EQ(played, (std::vector<std::string>{"cat", "sun", "red"}));
 

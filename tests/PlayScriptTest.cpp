@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "state/WordList.h"
 #include "play/Records.h"
 
 using namespace lexi;
@@ -52,8 +53,39 @@ TEST(PlayStartUp, SetsBudgetsOnlyWhenASetBegins) {
         };
         PlayGame g(o);
         g.Step();
-        EXPECT_EQ(g.state().PlayScript.HintCount, c.hints) << "diff " << c.diff;
-        EXPECT_EQ(g.state().PlayScript.ReshuffleCount, c.reshuffles) << "diff " << c.diff;
+        EXPECT_EQ(g.State().PlayScript.HintCount, c.hints) << "diff " << c.diff;
+        EXPECT_EQ(g.State().PlayScript.ReshuffleCount, c.reshuffles) << "diff " << c.diff;
+    }
+}
+
+// Beyond the four lists a difficulty plays the Easy list, takes its lesson from its own SelLevel
+// slot where it has one (the first otherwise) and Common's names and budgets.
+TEST(PlayStartUp, DifficultiesWithoutAListUseTheirStandIns) {
+    struct Case {
+        int diff;
+        const char* word;
+        const char* name;
+        std::vector<int> afterNext;
+    } cases[] = {
+        {4, "dog", "Common: Lesson 2 - 1", {0, 0, 0, 0, 2}},
+        {-1, "cat", "Common: Lesson 1 - 1", {1, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WordListResource(c.diff), "LevelTab/GameLevelCEDef");
+        auto o = Opts();
+        o.before = [c](SharedState& s) {
+            s.MenuScript.SelDiff = c.diff;
+            s.MenuScript.SelLevel = {0, 0, 0, 0, 1};
+        };
+        PlayGame g(o);
+        g.Step(31);
+        EXPECT_EQ(g.State().PlayScript.ExamString, c.word) << c.diff;
+        EXPECT_EQ(g.play()->LevelName, c.name);
+        EXPECT_EQ(g.State().PlayScript.HintCount, 1);
+        EXPECT_EQ(g.State().PlayScript.ReshuffleCount, 0);
+        g.State().MenuScript.ExamRunIndex = 2;
+        g.play()->OnButtonNext();
+        EXPECT_EQ(g.State().MenuScript.SelLevel, c.afterNext) << c.diff;
     }
 }
 
@@ -69,7 +101,7 @@ TEST(PlayStartUp, CameraDistanceFollowsTheScreenShape) {
         PlayGame g(o);
         g.Step();
         // The intro zoom starts one frame later, so the value is still the screen's.
-        EXPECT_EQ(g.state().CameraRig.closestDistance1, c.distance) << c.w << "x" << c.h;
+        EXPECT_EQ(g.State().CameraRig.closestDistance1, c.distance) << c.w << "x" << c.h;
     }
 }
 
@@ -83,8 +115,8 @@ TEST(PlayStartUp, PreparesTheSceneAndStartsTheBoard) {
     g.Step();
     PlayScript* p = g.play();
     ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(g.state().StartScript.BannerViewCloseFlag);
-    EXPECT_EQ(g.state().MenuScript.BufferExamMax, 6);
+    EXPECT_TRUE(g.State().StartScript.BannerViewCloseFlag);
+    EXPECT_EQ(g.State().MenuScript.BufferExamMax, 6);
     EXPECT_EQ(g.board()->starts, 1);
     EXPECT_EQ(g.board()->startArg, 1);
     EXPECT_EQ(g.board()->word, "dog");  // lesson 1 begins with record 3
@@ -108,10 +140,10 @@ TEST(PlayIntro, ReadyBoardOpensPlayAfterTheSpinAndTheSettlingStep) {
     PlayScript* p = g.play();
     EXPECT_EQ(p->RunStep, 1008);
     EXPECT_EQ(p->CheckTouchTime1, -1);
-    EXPECT_EQ(g.state().MakeCube.ReadyStartFlag, 3);
+    EXPECT_EQ(g.State().MakeCube.ReadyStartFlag, 3);
     EXPECT_EQ(g.UiText("UiGroup/Canvas/TextMessages/TextWord"), "cat");
     // The closing zoom went toward 48 at 0.25 a frame for 0.5 s.
-    EXPECT_LT(g.state().CameraRig.closestDistance1, 62 - 6);
+    EXPECT_LT(g.State().CameraRig.closestDistance1, 62 - 6);
 }
 
 TEST(PlayIntro, BoardThatNeverGetsReadyIsWaitedForSevenAndAHalfSeconds) {
@@ -121,7 +153,7 @@ TEST(PlayIntro, BoardThatNeverGetsReadyIsWaitedForSevenAndAHalfSeconds) {
     int frames = g.StepUntil([&] { return g.play()->StartRunFlag; });
     int expected = 2 + 90 + 450 + 45;
     EXPECT_NEAR(frames, expected, 3);  // a frame of slack per countdown
-    EXPECT_EQ(g.state().MakeCube.ReadyStartFlag, 1);  // never acknowledged
+    EXPECT_EQ(g.State().MakeCube.ReadyStartFlag, 1);  // never acknowledged
 }
 
 TEST(PlayIntro, SpinFadesAndStartZoomApproachesItsTarget) {
@@ -134,7 +166,7 @@ TEST(PlayIntro, SpinFadesAndStartZoomApproachesItsTarget) {
     EXPECT_FLOAT_EQ(p->TargetZoomVal, 80);
     g.Step(40);
     // 0.5 s of 0.25 a frame from 62: the distance rose by 7.5 at most, then stopped.
-    EXPECT_NEAR(g.state().CameraRig.closestDistance1, 62 + 0.25f * 30, 0.26f);
+    EXPECT_NEAR(g.State().CameraRig.closestDistance1, 62 + 0.25f * 30, 0.26f);
     EXPECT_EQ(p->SmoothZoomIdx, 0);
     EXPECT_FLOAT_EQ(p->RotXStepVal, 0);  // 0.1 less 0.003 a frame is gone after 34 frames
 }
@@ -142,10 +174,10 @@ TEST(PlayIntro, SpinFadesAndStartZoomApproachesItsTarget) {
 TEST(PlayFlow, ClearedBoardBeforeTheLastWordReloadsAtOnce) {
     PlayGame g(Opts());
     ASSERT_TRUE(g.UntilPlay());
-    g.state().MakeCube.FinalFlag = true;
+    g.State().MakeCube.FinalFlag = true;
     g.Step();
     // The reload happened at the end of that very step: a fresh controller is starting.
-    EXPECT_EQ(g.state().MenuScript.ExamRunIndex, 1);
+    EXPECT_EQ(g.State().MenuScript.ExamRunIndex, 1);
     PlayScript* p = g.play();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->RunStep, 0);  // not started yet
@@ -153,15 +185,15 @@ TEST(PlayFlow, ClearedBoardBeforeTheLastWordReloadsAtOnce) {
     EXPECT_EQ(g.board()->word, "sun");
     EXPECT_EQ(g.play()->LevelName, "Easy: Lesson 1 - 2");
     EXPECT_FALSE(g.Active("UiGroup/Canvas/FinalPanel"));
-    EXPECT_FALSE(g.state().StartScript.InterstitialShowFlag);
+    EXPECT_FALSE(g.State().StartScript.InterstitialShowFlag);
 }
 
 TEST(PlayFlow, FinalFlagDuringTheIntroIsIgnored) {
     PlayGame g(Opts());
     g.Step(10);
-    g.state().MakeCube.FinalFlag = true;
+    g.State().MakeCube.FinalFlag = true;
     g.Step(30);
-    EXPECT_EQ(g.state().MenuScript.ExamRunIndex, 0);
+    EXPECT_EQ(g.State().MenuScript.ExamRunIndex, 0);
     EXPECT_EQ(g.play()->GameOverType, 0);
     EXPECT_EQ(g.play()->RunStep, 1002);
 }
@@ -180,14 +212,14 @@ TEST(PlayFlow, LastWordOpensTheTestAndClosesInput) {
     };
     PlayGame g(o);
     ASSERT_TRUE(g.UntilPlay());
-    g.state().MakeCube.FinalFlag = true;
+    g.State().MakeCube.FinalFlag = true;
     g.Step();
     PlayScript* p = g.play();
-    EXPECT_EQ(g.state().MenuScript.ExamRunIndex, 3);
+    EXPECT_EQ(g.State().MenuScript.ExamRunIndex, 3);
     EXPECT_EQ(p->RunStep, 19999);
     EXPECT_EQ(p->GameOverType, 1);
     EXPECT_FALSE(p->StartRunFlag);
-    EXPECT_TRUE(g.state().StartScript.InterstitialReloadFlag);
+    EXPECT_TRUE(g.State().StartScript.InterstitialReloadFlag);
     EXPECT_TRUE(g.Active("UiGroup/Canvas/ExamPanel"));
     // The display empties once the board is cleared.
     g.Step();
@@ -202,11 +234,11 @@ TEST(PlayButtons, LockedForHalfASecondAfterTheSceneStarts) {
     g.play()->OnButtonAgain();
     g.Step();
     EXPECT_EQ(g.engine().SceneName(), "MainGame");
-    EXPECT_EQ(g.state().MenuScript.RestartMode, 0);
+    EXPECT_EQ(g.State().MenuScript.RestartMode, 0);
     g.Step(30);
     g.play()->OnButtonAgain();
-    EXPECT_EQ(g.state().MenuScript.RestartMode, 1);
-    EXPECT_TRUE(g.state().StartScript.InterstitialShowFlag);
+    EXPECT_EQ(g.State().MenuScript.RestartMode, 1);
+    EXPECT_TRUE(g.State().StartScript.InterstitialShowFlag);
 }
 
 TEST(PlayButtons, HintWorksOnlyDuringPlayAndSharesTheLock) {
@@ -244,12 +276,12 @@ TEST(PlayButtons, NextMovesToTheFollowingLessonAndWrapsAfterTheLast) {
         };
         PlayGame g(o);
         g.Step(31);
-        g.state().MenuScript.ExamRunIndex = 2;  // as if the set ran to its end
+        g.State().MenuScript.ExamRunIndex = 2;  // as if the set ran to its end
         g.play()->OnButtonNext();
-        EXPECT_EQ(g.state().MenuScript.SelLevel[c.diff], c.expectedLevel) << c.diff << "/" << c.level;
-        EXPECT_EQ(g.state().MenuScript.ExamRunIndex, 0);
-        EXPECT_EQ(g.state().MenuScript.RestartMode, 2);
-        EXPECT_TRUE(g.state().StartScript.InterstitialShowFlag);
+        EXPECT_EQ(g.State().MenuScript.SelLevel[c.diff], c.expectedLevel) << c.diff << "/" << c.level;
+        EXPECT_EQ(g.State().MenuScript.ExamRunIndex, 0);
+        EXPECT_EQ(g.State().MenuScript.RestartMode, 2);
+        EXPECT_TRUE(g.State().StartScript.InterstitialShowFlag);
         EXPECT_EQ(g.engine().prefs().All().size(), 0u) << "Next stores nothing";
         g.Step();
         EXPECT_EQ(g.engine().SceneName(), "MainGame");
@@ -278,7 +310,7 @@ TEST(PlayButtons, ExitAndEscapeLeaveForTheMenuOfTheFunction) {
             g.Step();
         }
         EXPECT_EQ(g.engine().SceneName(), c.scene) << c.fun << c.escape;
-        EXPECT_EQ(g.state().StartScript.InterstitialShowFlag, c.adRequested);
+        EXPECT_EQ(g.State().StartScript.InterstitialShowFlag, c.adRequested);
     }
 }
 
@@ -294,7 +326,7 @@ TEST(PlayButtons, EscapeWorksWhileTheTestIsOpen) {
     PlayGame g(o);
     g.engine().RegisterScene("Level", [](Engine& e) { e.CreateObject("Arrived"); });
     ASSERT_TRUE(g.UntilPlay());
-    g.state().MakeCube.FinalFlag = true;
+    g.State().MakeCube.FinalFlag = true;
     g.Step(3);
     ASSERT_EQ(g.play()->RunStep, 19999);
     g.Do("key escape");
@@ -317,17 +349,17 @@ TEST(PlayButtons, PauseStandsTheGameStillUntilResumeOrLeave) {
         g.Do("click UiGroup/Canvas/PbPause");
         ASSERT_TRUE(g.engine().Suspended());
         ASSERT_TRUE(g.Active("UiGroup/Canvas/PausePanel"));
-        const double time = g.engine().time();
+        const double time = g.engine().Time();
         const float clock = p->CurrentRunTime;
-        const long long frame = g.engine().frame();
+        const long long frame = g.engine().Frame();
         g.Step(120);
         // Taps behind the dialog reach nothing: the hint stays unused.
-        const int hints = g.state().PlayScript.HintCount;
+        const int hints = g.State().PlayScript.HintCount;
         g.Do("click UiGroup/Canvas/MenuPanel/PbHint");
-        EXPECT_EQ(g.state().PlayScript.HintCount, hints);
-        EXPECT_EQ(g.engine().time(), time);
+        EXPECT_EQ(g.State().PlayScript.HintCount, hints);
+        EXPECT_EQ(g.engine().Time(), time);
         EXPECT_EQ(p->CurrentRunTime, clock);
-        EXPECT_EQ(g.engine().frame(), frame);
+        EXPECT_EQ(g.engine().Frame(), frame);
         if (*c.leaveBy) {
             g.Do(c.leaveBy);
             g.Step();
@@ -350,7 +382,7 @@ TEST(PlayClock, RunsFromZeroWhenPlayStartsAndStopsBelowTheCeiling) {
     g.Step(75 * 60 + 24);  // 75.4 s
     EXPECT_EQ(g.UiText("UiGroup/Canvas/MenuPanel/TimeText"), "01:15");
     // Near the ceiling the clock holds its last value below 6000 s.
-    p->StartRunTime = g.engine().time() - 5999.95;
+    p->StartRunTime = g.engine().Time() - 5999.95;
     g.Step(10);
     EXPECT_LT(p->CurrentRunTime, 6000.0f);
     EXPECT_GT(p->CurrentRunTime, 5999.9f);
@@ -380,14 +412,14 @@ TEST(PlayHud, ShowsTilesPairsBestAndHints) {
         PlayGame g(o);
         g.engine().prefs().SetFloat(RecordTimeKey(0, 0), c.storedBest);
         g.engine().prefs().SetInt(RecordCountKey(0, 0), c.storedCount);
-        g.state().MenuScript.ExamRunIndex = 1;  // keep the budget as set here
+        g.State().MenuScript.ExamRunIndex = 1;  // keep the budget as set here
         g.Step(3);
         std::string p = "UiGroup/Canvas/MenuPanel/";
         EXPECT_EQ(g.UiText(p + "BestText"), c.bestText) << c.storedBest;
         EXPECT_EQ(g.UiText(p + "TilesText"), "48 (6)");
         EXPECT_EQ(g.UiText(p + "PbHint/Text"), "0");  // shown, not hidden, when used up
         EXPECT_EQ(g.UiText(p + "LevelText"), "Easy: Lesson 1 - 2");
-        g.state().MakeCube.CardAmount = 0;
+        g.State().MakeCube.CardAmount = 0;
         g.Step();
         EXPECT_EQ(g.UiText(p + "TilesText"), "");
     }
@@ -472,7 +504,7 @@ TEST(PlayHud, ChineseInterfaceSwapsTheDialogPictures) {
             // in the interface font at the one size every dialog button uses.
             GameObject* caption = g.engine().Find(std::string(pic.path) + "/Text");
             ASSERT_NE(caption, nullptr) << pic.path;
-            EXPECT_TRUE(caption->activeSelf()) << pic.path;
+            EXPECT_TRUE(caption->ActiveSelf()) << pic.path;
             auto* text = caption->GetComponent<Text>();
             EXPECT_FALSE(text->text.empty()) << pic.path;
             EXPECT_EQ(text->fontSize, 42) << pic.path;
@@ -539,18 +571,18 @@ TEST(PlaySound, RequestIsPlayedOnceAtSeventyPercentOnTheNextFrame) {
     g.engine().SetAudio(&out);
     g.Step();
     size_t before = g.engine().PlayedClips().size();
-    g.state().PlayScript.PlayAudioIndex = 10;
+    g.State().PlayScript.PlayAudioIndex = 10;
     g.Step();
     ASSERT_EQ(g.engine().PlayedClips().size(), before + 1);
     EXPECT_EQ(g.engine().PlayedClips().back(), "Sounds/HintChime");
-    EXPECT_EQ(g.state().PlayScript.PlayAudioIndex, 0);
-    g.state().PlayScript.PlayAudioIndex = 1;
+    EXPECT_EQ(g.State().PlayScript.PlayAudioIndex, 0);
+    g.State().PlayScript.PlayAudioIndex = 1;
     g.Step(3);
     EXPECT_EQ(g.engine().PlayedClips().back(), "Sounds/IntroSweep");
-    g.state().PlayScript.PlayAudioIndex = 4;  // no such code: dropped
+    g.State().PlayScript.PlayAudioIndex = 4;  // no such code: dropped
     g.Step();
     EXPECT_EQ(g.engine().PlayedClips().size(), before + 2);
-    EXPECT_EQ(g.state().PlayScript.PlayAudioIndex, 0);
+    EXPECT_EQ(g.State().PlayScript.PlayAudioIndex, 0);
     ASSERT_EQ(out.volumes.size(), 2u);
     EXPECT_FLOAT_EQ(out.volumes[0], 0.7f);
     g.engine().SetAudio(nullptr);

@@ -76,7 +76,7 @@ TEST(Prefs, ValuesSurviveReopeningAndKeysAreNeverSpliced) {
         sql.SetInt(nasty, 9);
     }
     SqlitePrefs again(dir.path.string());
-    EXPECT_TRUE(again.persistent());
+    EXPECT_TRUE(again.Persistent());
     EXPECT_EQ(again.GetInt("RecordCount1-5"), 4);
     EXPECT_EQ(again.GetInt(nasty), 9);
     EXPECT_EQ(again.All().size(), 2u);
@@ -99,7 +99,7 @@ TEST(Prefs, DamagedFileIsMovedAsideAndAFreshStoreMade) {
     WriteBytes(dir.db(), std::string(4096, '\x7f') + "not a database at all");
     Log::Get().ClearCaptured();
     SqlitePrefs sql(dir.path.string());
-    EXPECT_TRUE(sql.persistent());
+    EXPECT_TRUE(sql.Persistent());
     sql.SetInt("SelStyle", 2);
     EXPECT_EQ(sql.GetInt("SelStyle"), 2);
     EXPECT_EQ(AsideFiles(dir.path).size(), 1u);
@@ -113,7 +113,7 @@ TEST(Prefs, EveryDamagedFileKeepsItsOwnCopy) {
     for (const std::string* garbage : {&first, &second}) {
         WriteBytes(dir.db(), *garbage);
         SqlitePrefs sql(dir.path.string());
-        EXPECT_TRUE(sql.persistent());
+        EXPECT_TRUE(sql.Persistent());
     }
     std::set<std::string> kept;
     for (const fs::path& f : AsideFiles(dir.path)) kept.insert(Bytes(f));
@@ -123,7 +123,7 @@ TEST(Prefs, EveryDamagedFileKeepsItsOwnCopy) {
 TEST(Prefs, UnusableFolderKeepsValuesForThisRun) {
     Log::Get().ClearCaptured();
     SqlitePrefs sql("/proc/lexitiles-cannot-be-here");
-    EXPECT_FALSE(sql.persistent());
+    EXPECT_FALSE(sql.Persistent());
     sql.SetInt("SelFun", 1);
     EXPECT_EQ(sql.GetInt("SelFun"), 1);
     EXPECT_TRUE(Logged("kept for this run only"));
@@ -239,7 +239,7 @@ TEST(Prefs, FileLockedByAnotherProgramIsLeftAloneAndWrittenOnceFree) {
     FileLock lock(dir.db());
     Log::Get().ClearCaptured();
     SqlitePrefs locked(dir.path.string(), 0);
-    EXPECT_FALSE(locked.persistent());
+    EXPECT_FALSE(locked.Persistent());
     EXPECT_TRUE(Logged("locked"));
     EXPECT_FALSE(locked.Update([](PrefsTxn& t) { t.PutInt("SelFun", 1); }));
     EXPECT_EQ(locked.GetInt("SelFun"), 1);
@@ -248,7 +248,7 @@ TEST(Prefs, FileLockedByAnotherProgramIsLeftAloneAndWrittenOnceFree) {
 
     lock.Release();
     locked.Retry();
-    EXPECT_TRUE(locked.persistent());
+    EXPECT_TRUE(locked.Persistent());
     EXPECT_EQ(locked.KeptUpdates(), 0u);
     EXPECT_EQ(locked.GetInt("RecordRunLevelMax0"), 5);
     EXPECT_EQ(ReadFile(dir.db()).rows, (std::map<std::string, double>{{"RecordRunLevelMax0", 5}, {"SelFun", 1}}));
@@ -311,7 +311,7 @@ TEST(Prefs, WrongTypesAndExtremeValuesReadSafely) {
 TEST(Prefs, ReadOnlyFileStillServesItsValues) {
     SmallMount mount(256 << 10);
     if (!mount.ok()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.reason();
-    const std::string data = (mount.path() / "data").string();
+    const std::string data = (mount.Path() / "data").string();
     {
         SqlitePrefs sql(data);
         sql.SetInt("RecordCount2_3", 4);
@@ -334,7 +334,7 @@ TEST(Prefs, ReadOnlyFileStillServesItsValues) {
 TEST(Prefs, DamagedFileThatCannotBeMovedIsReportedTruthfully) {
     SmallMount mount(256 << 10);
     if (!mount.ok()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.reason();
-    const fs::path data = mount.path() / "data";
+    const fs::path data = mount.Path() / "data";
     {
         SqlitePrefs sql(data.string());
         sql.SetInt("RecordCount0_0", 4);

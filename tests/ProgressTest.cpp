@@ -20,7 +20,7 @@ using namespace lexi::test;
 namespace {
 
 const int kToday = DayFromDate(2024, 5, 20);
-const std::string kRoot = kProgressRoot;
+const std::string kRoot = "ProgressPanel/Canvas/";
 
 // Thirty words a list: ten lessons.
 std::vector<WordRec> ThirtyWords() {
@@ -39,18 +39,18 @@ struct ProgressGame {
         : assets(ThirtyWords()) {
         Log::Get().SetEcho(false);
         GameOptions go;
-        go.assetsDir = assets.path();
+        go.assetsDir = assets.Path();
         go.noAds = true;
         go.firstScene = scene;
         go.width = width;
         go.height = height;
         game = std::make_unique<Game>(go);
-        game->state().StartScript.LangZhFlag = lang == "zh-TW";
+        game->State().StartScript.LangZhFlag = lang == "zh-TW";
         game->engine().Service<Calendar>()->SetToday(kToday);
         driver = std::make_unique<Driver>(*game);
     }
     Engine& engine() { return game->engine(); }
-    LearnStore& store() { return LearningOf(engine())->store(); }
+    LearnStore& Store() { return LearningOf(engine())->Store(); }
     std::string Text(const std::string& path) {
         GameObject* o = engine().Find(kRoot + path);
         auto* t = o ? o->GetComponent<lexi::Text>() : nullptr;
@@ -69,15 +69,15 @@ struct ProgressGame {
         SetOutcome o;
         o.list = list;
         o.kind = kind;
-        store().RecordSet(o, day);
+        Store().RecordSet(o, day);
     }
     // Deck and learned rows put in place directly, so they add no played set of their own.
     void InDeck(int list, int record, int due) {
-        store().tables().Write({{"INSERT INTO review_words(list, record, box, due, last_seen) VALUES (?1, ?2, 2, ?3, ?3)",
+        Store().Tables().Write({{"INSERT INTO review_words(list, record, box, due, last_seen) VALUES (?1, ?2, 2, ?3, ?3)",
                                  {static_cast<long long>(list), static_cast<long long>(record), IsoDate(due)}}});
     }
     void Learned(int list, int record) {
-        store().tables().Write({{"INSERT INTO learned_words(list, record, learned_on) VALUES (?1, ?2, '2024-01-01')",
+        Store().Tables().Write({{"INSERT INTO learned_words(list, record, learned_on) VALUES (?1, ?2, '2024-01-01')",
                                  {static_cast<long long>(list), static_cast<long long>(record)}}});
     }
 
@@ -130,7 +130,7 @@ TEST(Progress, AListsFiguresComeFromItsRecordsDeckAndHistoryAlone) {
     g.InDeck(1, 2, kToday);
     g.Played(1, kToday - 3);
 
-    ListProgress p = ReadListProgress(g.engine(), g.store(), 0, kToday);
+    ListProgress p = ReadListProgress(g.engine(), g.Store(), 0, kToday);
     EXPECT_EQ(p.lessons, 334);
     EXPECT_EQ(p.lessonsPassed, 7);
     // Records 0-17 and 21-23 of the passed lessons and 27 learned, less 4 in review.
@@ -149,12 +149,12 @@ TEST(Progress, AListsFiguresComeFromItsRecordsDeckAndHistoryAlone) {
     EXPECT_EQ(p.setsPerDay, sets);
     EXPECT_EQ(p.streak, 3);
 
-    ListProgress medium = ReadListProgress(g.engine(), g.store(), 1, kToday);
+    ListProgress medium = ReadListProgress(g.engine(), g.Store(), 1, kToday);
     EXPECT_EQ(medium.lessonsPassed, 1);
     EXPECT_EQ(medium.wordsLearned, 2);
     EXPECT_EQ(medium.inReview, 1);
     EXPECT_EQ(medium.streak, 0);
-    EXPECT_EQ(ReadListProgress(g.engine(), g.store(), 3, kToday).lessons, 167);
+    EXPECT_EQ(ReadListProgress(g.engine(), g.Store(), 3, kToday).lessons, 167);
 }
 
 TEST(ProgressPage, ShowsTheChosenListInBothLanguagesAndTheTabsSwitchIt) {
@@ -172,7 +172,7 @@ TEST(ProgressPage, ShowsTheChosenListInBothLanguagesAndTheTabsSwitchIt) {
     };
     for (const Case& c : cases) {
         ProgressGame g(c.lang, 1280, 720, "Progress");
-        g.game->state().MenuScript.SelDiff = 1;
+        g.game->State().MenuScript.SelDiff = 1;
         g.Pass(1, 3, 83);
         g.InDeck(1, 5, kToday);
         g.InDeck(1, 6, kToday + 2);
@@ -189,8 +189,8 @@ TEST(ProgressPage, ShowsTheChosenListInBothLanguagesAndTheTabsSwitchIt) {
         EXPECT_EQ(g.Text("Chart/Streak"), c.streak);
         EXPECT_EQ(g.Text("Best/Rows/Row0/Name"), c.bestRow);
         EXPECT_EQ(g.Text("Best/Rows/Row0/Time"), "01:23");
-        EXPECT_FALSE(g.engine().Find(kRoot + "Best/Rows/Row1")->activeSelf());
-        EXPECT_FALSE(g.engine().Find(kRoot + "Best/Empty")->activeSelf());
+        EXPECT_FALSE(g.engine().Find(kRoot + "Best/Rows/Row1")->ActiveSelf());
+        EXPECT_FALSE(g.engine().Find(kRoot + "Best/Empty")->ActiveSelf());
         // Today's bar is the tallest and stands out; a day without a set keeps a stub.
         const Rect today = g.RectOf("Chart/Bars/Bar29"), yesterday = g.RectOf("Chart/Bars/Bar28");
         EXPECT_GT(today.h, 50);
@@ -201,10 +201,32 @@ TEST(ProgressPage, ShowsTheChosenListInBothLanguagesAndTheTabsSwitchIt) {
         g.driver->Execute("click " + kRoot + "Lists/PbExam");
         EXPECT_NE(g.Text("Menus/ListText"), c.list);
         EXPECT_EQ(g.Text("Summary/Stat0/Value"), "0 / 334");
-        EXPECT_TRUE(g.engine().Find(kRoot + "Best/Empty")->activeSelf());
+        EXPECT_TRUE(g.engine().Find(kRoot + "Best/Empty")->ActiveSelf());
         g.driver->Execute("wait 0.4");
         g.driver->Execute("key escape");
         EXPECT_EQ(g.engine().SceneName(), "Menu");
+    }
+}
+
+// A difficulty a script sets beyond the four lists plays Easy's list, so the page opens on it;
+// a tab handed such a value does the same.
+TEST(ProgressPage, DifficultiesWithoutAListOpenTheListTheyPlay) {
+    for (int diff : {4, 7, -1}) {
+        ProgressGame g("en", 1280, 720, "Progress");
+        g.game->State().MenuScript.SelDiff = diff;
+        g.Pass(0, 2, 61);
+        g.Pass(3, 0, 50);
+        g.game->Begin();
+        g.driver->Execute("step 2");
+        EXPECT_EQ(g.Text("Menus/ListText"), "Easy") << diff;
+        EXPECT_EQ(g.Text("Summary/Stat0/Value"), "1 / 334") << diff;
+        EXPECT_EQ(g.Text("Best/Rows/Row0/Name"), "Lesson 3") << diff;
+        g.driver->Execute("wait 0.4");
+        g.driver->Execute("click " + kRoot + "Lists/PbLife");
+        EXPECT_EQ(g.Text("Menus/ListText"), "Common") << diff;
+        g.driver->Execute("wait 0.4");
+        g.engine().Find("ProgressScript")->GetComponent<ProgressScript>()->OnList(diff + 5);
+        EXPECT_EQ(g.Text("Menus/ListText"), "Easy") << diff;
     }
 }
 

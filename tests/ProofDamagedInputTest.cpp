@@ -37,17 +37,17 @@ public:
         Log::Get().SetEcho(false);
         Log::Get().ClearCaptured();
         go.seed = 1;
-        go.assetsDir = assets.path();
+        go.assetsDir = assets.Path();
         go.noAds = true;
         go.firstScene = "MainGame";
         game = std::make_unique<Game>(go);
         driver = std::make_unique<Driver>(*game);
-        game->state().MenuScript.ExamRunMax = 1;
+        game->State().MenuScript.ExamRunMax = 1;
         game->Begin();
     }
 
     Engine& engine() { return game->engine(); }
-    SharedState& state() { return game->state(); }
+    SharedState& State() { return game->State(); }
     PlayScript* play() {
         GameObject* o = engine().Find("PlayScript");
         return o ? o->GetComponent<PlayScript>() : nullptr;
@@ -72,11 +72,11 @@ public:
     bool ClearBoard() {
         MakeCube* b = board();
         if (!b) return false;
-        MakeCubeStatics& st = state().MakeCube;
+        MakeCubeStatics& st = State().MakeCube;
         auto tap = [this](int x, int y, int z) {
             MakeCube* bb = board();
-            if (GameObject* t = bb->TileObject(bb->model().Tile(x, y, z).childCubeObjIdx))
-                engine().Find("Scripts")->SendMessage("SeledObject", t->name());
+            if (GameObject* t = bb->TileObject(bb->Model().Tile(x, y, z).childCubeObjIdx))
+                engine().Find("Scripts")->SendMessage("SeledObject", t->Name());
             game->Step();
         };
         int idle = 0;
@@ -91,16 +91,16 @@ public:
             };
             std::map<int, std::vector<Cell>> live;           // by letter
             std::map<int, std::vector<Cell>> freeOfActive;   // by face type
-            for (int z = 0; z < b->model().DefMaxZ(); ++z)
-                for (int y = 0; y < b->model().DefMaxY(); ++y)
-                    for (int x = 0; x < b->model().DefMaxX(); ++x) {
-                        if (b->model().Tile(x, y, z).childCubeObjIdx < 1) continue;
-                        const int letter = b->model().Tile(x, y, z).childCubeObjMast;
+            for (int z = 0; z < b->Model().DefMaxZ(); ++z)
+                for (int y = 0; y < b->Model().DefMaxY(); ++y)
+                    for (int x = 0; x < b->Model().DefMaxX(); ++x) {
+                        if (b->Model().Tile(x, y, z).childCubeObjIdx < 1) continue;
+                        const int letter = b->Model().Tile(x, y, z).childCubeObjMast;
                         live[letter].push_back({x, y, z});
-                        if (letter == b->model().SeledMastId() && b->model().CheckOneCanbeSelect(x, y, z) == 0)
-                            freeOfActive[b->model().Tile(x, y, z).childCubeObjType].push_back({x, y, z});
+                        if (letter == b->Model().SeledMastId() && b->Model().CheckOneCanbeSelect(x, y, z) == 0)
+                            freeOfActive[b->Model().Tile(x, y, z).childCubeObjType].push_back({x, y, z});
                     }
-            if (!live.count(b->model().SeledMastId())) {
+            if (!live.count(b->Model().SeledMastId())) {
                 const Cell c = live.begin()->second.front();
                 tap(c.x, c.y, c.z);
                 continue;
@@ -125,7 +125,7 @@ public:
             const int k = play()->FinalExamOrder[static_cast<size_t>(i)];
             const std::string path = std::string(kExam) + "Exams" + std::to_string(i) + "/InputField";
             Do("click " + path);
-            Do("type " + (right ? state().MenuScript.ExamString[static_cast<size_t>(k)] : std::string("nope")));
+            Do("type " + (right ? State().MenuScript.ExamString[static_cast<size_t>(k)] : std::string("nope")));
         }
         Do("step 40");  // the button lock
         Do(std::string("click ") + kExam + "PbSubmit");
@@ -188,7 +188,7 @@ TEST(ProofDamagedInput, OddWordsFromAListReachTheBoardAndTheSetGoesOn) {
 
         OneBoardGame g(words);
         ASSERT_TRUE(g.StepUntil([&g] { return g.play() && g.play()->StartRunFlag; }, 60 * 20)) << what;
-        EXPECT_EQ(g.state().PlayScript.ExamString, c.word.word) << what;
+        EXPECT_EQ(g.State().PlayScript.ExamString, c.word.word) << what;
         EXPECT_TRUE(g.ClearBoard()) << what;
         ASSERT_TRUE(g.StepUntil([&g] { return g.RunStep() == 19999 || g.RunStep() == 12002; }, 60 * 10)) << what;
 
@@ -242,7 +242,7 @@ TEST(ProofDamagedInput, DataFolderThatCannotBeMadeKeepsTheRunGoing) {
     g.Do("click UiGroup/Canvas/FinalPanel/PbExit");
     ASSERT_TRUE(g.StepUntil([&g] { return g.engine().SceneName() == "Level"; }, 120));
     g.Do("step 2");
-    EXPECT_EQ(g.state().LevelScript.RecordRunLevelMax, 1);
+    EXPECT_EQ(g.State().LevelScript.RecordRunLevelMax, 1);
     EXPECT_FALSE(fs::exists(file / "lexitiles"));
     fs::remove(file);
 }

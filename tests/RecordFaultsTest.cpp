@@ -64,7 +64,7 @@ TEST(RecordFaults, ALockMidRunMakesNoRecordWorseAndLosesNoPass) {
 TEST(RecordFaults, AFullDiskLosesNoPassAndHidesNoLaterWrite) {
     SmallMount mount(192 << 10);
     if (!mount.ok()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.reason();
-    const fs::path data = mount.path() / "data";
+    const fs::path data = mount.Path() / "data";
     SqlitePrefs store(data.string(), 0);
     StoreLessonZero(store, 3, 10.0f);
     const fs::path filler = mount.Fill();

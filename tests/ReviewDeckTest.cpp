@@ -149,7 +149,7 @@ TEST(ReviewDeck, ASetsAnswersAndItsHistoryRowAreOneWrite) {
     EXPECT_EQ(store.DeckSize(), 1);
     EXPECT_EQ(store.Find(1, 4)->timesRight, 1);
     EXPECT_EQ(store.Find(1, 4)->box, 1);  // answered right on the day it went in: not moved
-    auto rows = store.tables().Query("SELECT played_on, list, kind, lesson, passed, seconds FROM play_history");
+    auto rows = store.Tables().Query("SELECT played_on, list, kind, lesson, passed, seconds FROM play_history");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(SqlText(rows[0][0]), "2024-05-01");
     EXPECT_EQ(SqlInt(rows[0][1]), 1);
@@ -180,7 +180,7 @@ TEST(TableStore, AFileThatCannotBeMadeLeavesAStoreInMemory) {
     fs::create_directories(dir.path / "prefs.sqlite3");
     Log::Get().ClearCaptured();
     LearnStore store((dir.path / "prefs.sqlite3").string());
-    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.Persistent());
     ASSERT_FALSE(Log::Get().Captured().empty());
     EXPECT_NE(Log::Get().Captured().back().find("in memory for this run only"), std::string::npos);
     Answer(store, 0, 3, {0, false});
@@ -196,7 +196,7 @@ TEST(TableStore, UnderAnotherProgramsLockNothingWaitsAndNothingIsLost) {
     const std::string path = (dir.path / "prefs.sqlite3").string();
     const std::vector<std::string> schema = {"CREATE TABLE IF NOT EXISTS t(k INTEGER NOT NULL)"};
     TableStore t(path, schema);
-    ASSERT_TRUE(t.persistent());
+    ASSERT_TRUE(t.Persistent());
     int written = 0;
     t.SetWrittenHook([&] { ++written; });
     ASSERT_TRUE(t.Write({{"INSERT INTO t VALUES (?1)", {1LL}}}));
@@ -221,7 +221,7 @@ TEST(TableStore, UnderAnotherProgramsLockNothingWaitsAndNothingIsLost) {
     EXPECT_EQ(written, 3);
     EXPECT_FALSE(t.Write({{"INSERT INTO t VALUES (?1)", {SqlValue{}}}}));
     EXPECT_EQ(written, 3) << "a refused write is not reported as written";
-    EXPECT_TRUE(t.persistent());
+    EXPECT_TRUE(t.Persistent());
     TableStore again(path, schema);
     auto keys = again.Query("SELECT k FROM t ORDER BY rowid");
     ASSERT_EQ(keys.size(), 3u);
@@ -256,7 +256,7 @@ TEST(ReviewDeck, AReviewSetIsTheOldestDueWordsOfOneList) {
     PlayGame g(PlayGame::Options{});
     Engine& e = g.engine();
     Learning& learning = *LearningOf(e);
-    LearnStore& store = learning.store();
+    LearnStore& store = learning.Store();
     Answer(store, 1, 4, {0, false});
     Answer(store, 1, 2, {1, false});
     Answer(store, 3, 5, {1, false});
@@ -267,7 +267,7 @@ TEST(ReviewDeck, AReviewSetIsTheOldestDueWordsOfOneList) {
 
     // From the main menu: the list of the oldest due word, its three oldest due words.
     ASSERT_TRUE(learning.ArmReviewSet(e, -1, "Menu"));
-    const auto& m = g.state().MenuScript;
+    const auto& m = g.State().MenuScript;
     EXPECT_EQ(m.SelDiff, 1);
     EXPECT_EQ(std::vector<int>(m.ExamSelIndex.begin(), m.ExamSelIndex.begin() + 3), (std::vector<int>{4, 2, 0}));
     EXPECT_EQ(m.ExamRunMax, 3);
@@ -280,7 +280,7 @@ TEST(ReviewDeck, AReviewSetIsTheOldestDueWordsOfOneList) {
     EXPECT_EQ(m.SelDiff, 3);
     EXPECT_EQ(m.ExamSelIndex[0], 5);
     EXPECT_EQ(m.ExamRunMax, 1);
-    EXPECT_EQ(learning.session().origin, "Level");
+    EXPECT_EQ(learning.Session().origin, "Level");
 
     // Nothing due in a list: no set, and the game's set size comes back when the review ends.
     EXPECT_FALSE(learning.ArmReviewSet(e, 0, "Level"));
@@ -293,7 +293,7 @@ TEST(ReviewStore, DeckAndHistorySurviveARestartBesideTheSettings) {
     TempDir dir;
     TempAssets assets(FixtureWords());
     GameOptions go;
-    go.assetsDir = assets.path();
+    go.assetsDir = assets.Path();
     go.dataDir = dir.path.string();
     go.persistentPrefs = true;
     go.noAds = true;
@@ -301,12 +301,12 @@ TEST(ReviewStore, DeckAndHistorySurviveARestartBesideTheSettings) {
     {
         Game g(go);
         g.engine().prefs().SetInt("SelDiff", 2);
-        Answer(LearningOf(g.engine())->store(), 2, 4, {0, false});
-        Answer(LearningOf(g.engine())->store(), 2, 4, {1, true});
-        EXPECT_TRUE(LearningOf(g.engine())->store().persistent());
+        Answer(LearningOf(g.engine())->Store(), 2, 4, {0, false});
+        Answer(LearningOf(g.engine())->Store(), 2, 4, {1, true});
+        EXPECT_TRUE(LearningOf(g.engine())->Store().Persistent());
     }
     Game again(go);
-    LearnStore& store = LearningOf(again.engine())->store();
+    LearnStore& store = LearningOf(again.engine())->Store();
     std::optional<DeckWord> w = store.Find(2, 4);
     ASSERT_TRUE(w.has_value());
     EXPECT_EQ(w->box, 2);
@@ -328,7 +328,7 @@ TEST(ReviewStore, AnOlderStoreWithoutTheTablesOpensAndGainsThem) {
     ASSERT_EQ(TablesIn(file), (std::vector<std::string>{"prefs"}));
     TempAssets assets(FixtureWords());
     GameOptions go;
-    go.assetsDir = assets.path();
+    go.assetsDir = assets.Path();
     go.dataDir = dir.path.string();
     go.persistentPrefs = true;
     go.noAds = true;
@@ -337,12 +337,12 @@ TEST(ReviewStore, AnOlderStoreWithoutTheTablesOpensAndGainsThem) {
         Game g(go);
         EXPECT_EQ(g.engine().prefs().GetInt("RecordCount0_3"), 2);
         EXPECT_FLOAT_EQ(g.engine().prefs().GetFloat("RecordTime0_3"), 64.5f);
-        LearnStore& store = LearningOf(g.engine())->store();
-        EXPECT_TRUE(store.persistent());
+        LearnStore& store = LearningOf(g.engine())->Store();
+        EXPECT_TRUE(store.Persistent());
         EXPECT_EQ(store.DeckSize(), 0);
         Answer(store, 0, 1, {0, false});
     }
     EXPECT_EQ(TablesIn(file), (std::vector<std::string>{"learned_words", "play_history", "prefs", "review_words"}));
     Game again(go);
-    EXPECT_EQ(LearningOf(again.engine())->store().DeckSize(), 1);
+    EXPECT_EQ(LearningOf(again.engine())->Store().DeckSize(), 1);
 }

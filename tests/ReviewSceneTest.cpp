@@ -37,7 +37,7 @@ public:
         Log::Get().SetEcho(false);
         GameOptions go;
         go.seed = 1;
-        go.assetsDir = assets.path();
+        go.assetsDir = assets.Path();
         go.noAds = true;
         go.firstScene = firstScene;
         game = std::make_unique<Game>(go);
@@ -54,8 +54,8 @@ public:
 
     void Begin() { game->Begin(); }
     Engine& engine() { return game->engine(); }
-    SharedState& state() { return game->state(); }
-    LearnStore& deck() { return LearningOf(engine())->store(); }
+    SharedState& State() { return game->State(); }
+    LearnStore& deck() { return LearningOf(engine())->Store(); }
     std::string Do(const std::string& c) { return driver->Execute(c); }
     void SetDay(int d) { engine().Service<Calendar>()->SetToday(kDay0 + d); }
     const std::string& Scene() { return engine().SceneName(); }
@@ -65,7 +65,7 @@ public:
     }
     bool Active(const std::string& path) {
         GameObject* o = engine().Find(path);
-        return o && o->activeInHierarchy();
+        return o && o->ActiveInHierarchy();
     }
     std::string Text(const std::string& path) {
         GameObject* o = engine().Find(path);
@@ -91,10 +91,10 @@ public:
     void PlayBoards() {
         for (;;) {
             ASSERT_TRUE(StepUntil([this] { return play() && play()->StartRunFlag; }));
-            const int index = state().MenuScript.ExamRunIndex;
-            state().MakeCube.FinalFlag = true;
+            const int index = State().MenuScript.ExamRunIndex;
+            State().MakeCube.FinalFlag = true;
             ASSERT_TRUE(StepUntil([&] { return !play() || play()->RunStep >= 10000 ||
-                                               state().MenuScript.ExamRunIndex != index; }));
+                                               State().MenuScript.ExamRunIndex != index; }));
             if (play() && play()->RunStep >= 19999) return;
         }
     }
@@ -102,7 +102,7 @@ public:
     void AnswerTest(const std::string& wrong = "") {
         ASSERT_EQ(play()->RunStep, 19999);
         for (int i = 0; i < play()->QuestionCount; ++i) {
-            const std::string& word = state().MenuScript.ExamString[play()->FinalExamOrder[i]];
+            const std::string& word = State().MenuScript.ExamString[play()->FinalExamOrder[i]];
             Do(std::string("click ") + kExam + "Exams" + std::to_string(i) + "/InputField");
             Do("type " + (word == wrong ? std::string("nope") : word));
         }
@@ -111,12 +111,12 @@ public:
         ASSERT_TRUE(StepUntil([this] { return play()->RunStep == 11002 || play()->RunStep == 12002; }));
     }
     std::vector<std::string> SetWords() {
-        const auto& m = state().MenuScript;
+        const auto& m = State().MenuScript;
         return {m.ExamString.begin(), m.ExamString.begin() + m.ExamRunMax};
     }
     std::vector<std::string> HistoryKinds() {
         std::vector<std::string> out;
-        for (auto& r : deck().tables().Query("SELECT kind, passed FROM play_history ORDER BY id"))
+        for (auto& r : deck().Tables().Query("SELECT kind, passed FROM play_history ORDER BY id"))
             out.push_back(SqlText(r[0]) + (SqlInt(r[1]) ? " passed" : " failed"));
         return out;
     }
@@ -159,15 +159,15 @@ TEST(ReviewSet, APassedReviewWritesNoRecordUnlocksNothingAndMovesItsWordsOn) {
     EXPECT_EQ(g.HistoryKinds(), (std::vector<std::string>{"lesson failed", "lesson failed", "review passed"}));
 
     // Nothing else is due: Next says so and goes back to the level list, with no interstitial.
-    g.state().StartScript.InterstitialShowFlag = false;
+    g.State().StartScript.InterstitialShowFlag = false;
     g.Do("click UiGroup/Canvas/FinalPanel/PbNext");
     EXPECT_TRUE(g.Active("UiGroup/Canvas/ReviewDonePanel"));
     EXPECT_EQ(g.Text("UiGroup/Canvas/ReviewDonePanel/Title"), "All reviewed!");
-    EXPECT_FALSE(g.state().StartScript.InterstitialShowFlag);
+    EXPECT_FALSE(g.State().StartScript.InterstitialShowFlag);
     ASSERT_TRUE(g.StepUntil([&] { return g.Scene() == "Level"; }, 200));
     g.Do("step 2");
     EXPECT_FALSE(LearningOf(g.engine())->InReview());
-    EXPECT_EQ(g.state().MenuScript.ExamRunMax, 3);
+    EXPECT_EQ(g.State().MenuScript.ExamRunMax, 3);
     EXPECT_EQ(g.Text(std::string(kLevelReview) + "/Label"), "Nothing to review today");
     EXPECT_FALSE(g.engine().Find(kLevelReview)->GetComponent<Button>()->interactable);
 }
@@ -184,13 +184,13 @@ TEST(ReviewSet, NextTakesTheNextDueWordsAndAgainRepeatsThemWithoutAnInterstitial
     EXPECT_EQ(g.SetWords(), (std::vector<std::string>{"cat", "red", "dog"}));
     g.AnswerTest();
 
-    g.state().StartScript.InterstitialShowFlag = false;
+    g.State().StartScript.InterstitialShowFlag = false;
     g.Do("click UiGroup/Canvas/FinalPanel/PbNext");
     g.Do("step 2");
     g.PlayBoards();
     EXPECT_EQ(g.SetWords(), (std::vector<std::string>{"box"}));  // fewer than three due: what is due
     EXPECT_EQ(g.play()->QuestionCount, 1);
-    EXPECT_FALSE(g.state().StartScript.InterstitialShowFlag);
+    EXPECT_FALSE(g.State().StartScript.InterstitialShowFlag);
     g.AnswerTest("box");
     EXPECT_EQ(g.play()->RunStep, 12002);
     EXPECT_EQ(g.deck().Find(0, kBox)->box, 1);
@@ -201,7 +201,7 @@ TEST(ReviewSet, NextTakesTheNextDueWordsAndAgainRepeatsThemWithoutAnInterstitial
     g.Do("step 2");
     g.PlayBoards();
     EXPECT_EQ(g.SetWords(), (std::vector<std::string>{"box"}));
-    EXPECT_FALSE(g.state().StartScript.InterstitialShowFlag);
+    EXPECT_FALSE(g.State().StartScript.InterstitialShowFlag);
     EXPECT_EQ(g.Text("UiGroup/Canvas/MenuPanel/LevelText"), "Easy: Review - 1");
     g.AnswerTest();
     EXPECT_EQ(g.deck().Find(0, kBox)->box, 1);
@@ -244,7 +244,7 @@ TEST(ReviewSet, TheMainMenuShowsReviewOnlyWhenAWordIsDueAndPlaysTheOldestWordsLi
     g.Do("step 2");
     ASSERT_EQ(g.Scene(), "MainGame");
     ASSERT_TRUE(g.StepUntil([&] { return g.play() && g.play()->RunStep >= 1001; }));
-    EXPECT_EQ(g.state().MenuScript.SelDiff, 2);
+    EXPECT_EQ(g.State().MenuScript.SelDiff, 2);
     EXPECT_EQ(g.SetWords(), (std::vector<std::string>{"dog"}));
     EXPECT_EQ(g.Text("UiGroup/Canvas/MenuPanel/LevelText"), "Hard: Review - 1");
     g.Do("key escape");
@@ -273,7 +273,7 @@ TEST(LessonSets, WrongAnswersEnterTheDeckAndRightOnesMoveDueWordsOn) {
     EXPECT_EQ(g.deck().Find(0, kSun)->box, 3);  // right while due: a right review
     EXPECT_EQ(IsoDate(g.deck().Find(0, kSun)->due), "2024-05-12");
     EXPECT_FALSE(g.deck().Find(0, kRed).has_value());
-    auto rows = g.deck().tables().Query("SELECT kind, lesson, passed FROM play_history ORDER BY id DESC LIMIT 1");
+    auto rows = g.deck().Tables().Query("SELECT kind, lesson, passed FROM play_history ORDER BY id DESC LIMIT 1");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(SqlText(rows[0][0]), "lesson");
     EXPECT_EQ(SqlInt(rows[0][1]), 0);
@@ -288,9 +288,9 @@ TEST(LessonSets, ATestThatCannotBeShownSendsTheWholeSetToTheDeck) {
     o.before = [](SharedState& s) { s.MenuScript.ExamRunMax = 1; };  // one board, then the test
     PlayGame g(o);
     ASSERT_TRUE(g.UntilPlay());
-    g.state().MakeCube.FinalFlag = true;
+    g.State().MakeCube.FinalFlag = true;
     ASSERT_TRUE(g.StepUntil([&] { return g.play()->RunStep == 12002; }) >= 0);
-    LearnStore& deck = LearningOf(g.engine())->store();
+    LearnStore& deck = LearningOf(g.engine())->Store();
     EXPECT_EQ(deck.DeckSize(0), 3);
     for (int r : {kCat, kSun, kRed}) EXPECT_EQ(deck.Find(0, r)->box, 1) << r;
 }

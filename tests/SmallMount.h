@@ -41,7 +41,7 @@ public:
 
     bool ok() const { return !dir.empty(); }
     const std::string& reason() const { return why; }
-    const std::filesystem::path& path() const { return dir; }
+    const std::filesystem::path& Path() const { return dir; }
 
     bool SetReadOnly(bool readOnly) {
         unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);

@@ -313,7 +313,7 @@ PlayGame::Options LastBoard() {
 // reveal that said anything, with the step's number counted from the submission.
 std::vector<std::pair<int, std::vector<std::string>>> RevealSpeech(SpeakingGame& g) {
     EXPECT_TRUE(g.UntilPlay());
-    g.state().MakeCube.FinalFlag = true;
+    g.State().MakeCube.FinalFlag = true;
     g.StepUntil([&] { return g.Active("UiGroup/Canvas/ExamPanel"); });
     g.Said();
     g.Do("click UiGroup/Canvas/ExamPanel/PbSubmit");
@@ -332,7 +332,7 @@ TEST(PlaySpeech, TheRevealSaysTheTestsWordsInQuestionOrderAtThePaceOfTheMarks) {
     SpeakingGame g(LastBoard());
     auto reveal = RevealSpeech(g);
     PlayScript* play = g.play();
-    const auto& words = g.state().MenuScript.ExamString;
+    const auto& words = g.State().MenuScript.ExamString;
     // The seed shuffles the questions, so question order and set order differ here.
     ASSERT_NE(std::vector<int>(play->FinalExamOrder.begin(), play->FinalExamOrder.begin() + 3),
               (std::vector<int>{0, 1, 2}));
@@ -384,8 +384,8 @@ TEST(PlaySpeech, NoSoundDeviceLogsOneLineAndThePlayGoesOn) {
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(state.find("No sound device", at + 1), std::string::npos) << "one line";
     // The board is cleared and the next word's scene follows as always.
-    g.state().MakeCube.FinalFlag = true;
-    EXPECT_GE(g.StepUntil([&] { return g.state().MenuScript.ExamRunIndex == 1; }), 0);
+    g.State().MakeCube.FinalFlag = true;
+    EXPECT_GE(g.StepUntil([&] { return g.State().MenuScript.ExamRunIndex == 1; }), 0);
 }
 
 // ---- The settings on the selection page
@@ -399,7 +399,7 @@ TEST(SpeechMenu, ChoicesAreStoredUnderTheirOwnKeysInBothLanguages) {
     for (const Case& c : cases) {
         FrontGame g(c.lang, "Menu");
         g.Begin();
-        g.state().StartScript.LangZhFlag = std::string(c.lang) != "en";  // no start scene to decide it
+        g.State().StartScript.LangZhFlag = std::string(c.lang) != "en";  // no start scene to decide it
         g.Run("step 1");
         g.Run("click " + std::string(c.root) + "MainMenu/PbStart");
         g.Wait(0.6f);

@@ -184,9 +184,18 @@ TEST(WordCheck, WritesOneLinePerBreach) {
 }
 
 TEST(WordCheck, WordIsMatchedAsLiteralText) {
-    EXPECT_EQ(CountSplitParts("I like c++ a lot", "c++"), 2);
-    EXPECT_EQ(CountSplitParts("a.b axb", "a.b"), 2);
-    EXPECT_EQ(CountSplitParts("Apple and APPLE", "apple"), 3);
+    struct Case {
+        const char* text;
+        const char* word;
+        std::vector<size_t> at;
+    } cases[] = {
+        {"I like c++ a lot", "c++", {7}},
+        {"a.b axb", "a.b", {0}},
+        {"Apple and APPLE", "apple", {0, 10}},
+        {"aaaa", "aa", {0, 2}},  // occurrences never overlap
+        {"anything", "", {}},    // an empty word is in no example
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindWord(c.text, c.word), c.at) << c.text << " / " << c.word;
 }
 
 TEST_F(ListFixture, DamagedListsReadWhatTheyCanAndNeverCrash) {

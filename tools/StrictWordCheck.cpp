@@ -122,12 +122,11 @@ int StrictWordCheck(const std::vector<std::pair<std::string, std::vector<WordRec
             if (!fresh) error(where, "word \"" + r.word + "\" also at " + it->second);
             int words = WordCount(r.example);
             if (words < 5 || words > 16) error(where, "example has " + std::to_string(words) + " words, not 5 to 16");
-            std::string low = AsciiLower(r.example);
-            int count = CountSplitParts(r.example, r.word) - 1;
-            if (count != 1) {
-                error(where, "\"" + r.word + "\" occurs " + std::to_string(count) + " times in the example");
+            const std::vector<size_t> found = FindWord(r.example, r.word);
+            if (found.size() != 1) {
+                error(where, "\"" + r.word + "\" occurs " + std::to_string(found.size()) + " times in the example");
             } else {
-                size_t at = low.find(AsciiLower(r.word));
+                const size_t at = found[0];
                 bool whole = (at == 0 || !IsLetter(r.example[at - 1])) &&
                              (at + r.word.size() >= r.example.size() || !IsLetter(r.example[at + r.word.size()]));
                 if (!whole) error(where, "\"" + r.word + "\" is not a whole word in the example");

@@ -221,7 +221,7 @@ int WindowHost::Run() {
     if (!opened) return 1;
     Trace("scene", SinceStart());
     SyncScreen();
-    if (splashFrame && (splashFrame->width() != widthPx || splashFrame->height() != heightPx))
+    if (splashFrame && (splashFrame->Width() != widthPx || splashFrame->Height() != heightPx))
         DrawSplashOnCpu(widthPx, heightPx);
     if (splashFrame && PutOnWindow(window, *splashFrame)) NoteFirstFrame();
     splashFrame.reset();
@@ -302,12 +302,12 @@ int WindowHost::Run() {
         }
         if (Now() >= ui->NextChangeTime()) {
             // The caret blinks inside its field.
-            if (InputField* f = game->ui().Focused()) AddDirty(f->ScreenRect());
+            if (InputField* f = game->Ui().Focused()) AddDirty(f->ScreenRect());
             else uiFull = true;
             uiDirty = true;
         }
 
-        bool typing = game->ui().Focused() != nullptr;
+        bool typing = game->Ui().Focused() != nullptr;
         if (typing != textInputOn) {
             textInputOn = typing;
             if (typing) SDL_StartTextInput();
@@ -411,7 +411,7 @@ void WindowHost::RunScript() {
         const std::string answer = driver->Execute(line);
         if (!IsHostCommand(line)) ++executed;
         std::cout << answer << '\n' << std::flush;
-        if (driver->quitRequested() || game->engine().QuitRequested()) running = false;
+        if (driver->QuitRequested() || game->engine().QuitRequested()) running = false;
         SDL_PumpEvents();
     }
     if (executed > 0) {
@@ -529,10 +529,10 @@ std::string WindowHost::HostCommand(const Driver::Call& call) {
         j.BeginObject()
             .Key("frames").Int(framesDrawn)
             .Key("partial_frames").Int(partialFrames)
-            .Key("steps").Int(game->engine().frame())
-            .Key("objects").Int(static_cast<long long>(game->engine().objects().size()))
+            .Key("steps").Int(game->engine().Frame())
+            .Key("objects").Int(static_cast<long long>(game->engine().Objects().size()))
             .Key("texture_bytes").Int(static_cast<long long>(textures->Bytes()))
-            .Key("font_bytes").Int(static_cast<long long>(ui->fonts().TextureBytes()))
+            .Key("font_bytes").Int(static_cast<long long>(ui->Fonts().TextureBytes()))
             .EndObject();
         return j.str();
     }
@@ -551,7 +551,7 @@ std::string WindowHost::HostCommand(const Driver::Call& call) {
         j.BeginObject()
             .Key("x").Num(r.x * k).Key("y").Num(r.y * k).Key("w").Num(r.w * k).Key("h").Num(r.h * k)
             .Key("cx").Num(r.Center().x * k).Key("cy").Num(r.Center().y * k)
-            .Key("active").Bool(o->activeInHierarchy())
+            .Key("active").Bool(o->ActiveInHierarchy())
             .EndObject();
         return j.str();
     }
@@ -615,7 +615,7 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
     const float ry1 = std::min(static_cast<float>(heightPx), std::ceil(dirtyRect.y + dirtyRect.h));
     Rect region{rx0, ry0, std::max(0.0f, rx1 - rx0), std::max(0.0f, ry1 - ry0)};
     if (Tracing())
-        LogLine("trace frame " + std::to_string(engine.frame()) + " at " + std::to_string(std::lround(SinceStart())) +
+        LogLine("trace frame " + std::to_string(engine.Frame()) + " at " + std::to_string(std::lround(SinceStart())) +
                 " ms: " +
                 (worldDirty ? "moving" : part ? "part" : !renderer->StillComplete() ? "still sample" : "still") +
                 (uiFull ? ", whole interface" : ""));

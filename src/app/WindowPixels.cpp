@@ -39,9 +39,9 @@ bool PutOnWindow(SDL_Window* window, const SoftFrame& frame) {
     if (!display || !XGetWindowAttributes(display, xwindow, &attrs) || !attrs.visual) return false;
     int rs = Shift(attrs.visual->red_mask), gs = Shift(attrs.visual->green_mask), bs = Shift(attrs.visual->blue_mask);
     if (rs < 0 || gs < 0 || bs < 0 || (attrs.depth != 24 && attrs.depth != 32)) return false;
-    const int fw = std::min(frame.width(), attrs.width), fh = std::min(frame.height(), attrs.height);
+    const int fw = std::min(frame.Width(), attrs.width), fh = std::min(frame.Height(), attrs.height);
     if (fw <= 0 || fh <= 0) return false;
-    const std::vector<uint32_t>& in = frame.pixels();
+    const std::vector<uint32_t>& in = frame.Pixels();
     auto native = [&](uint32_t p) {
         return ((p >> 16 & 0xFF) << rs) | ((p >> 8 & 0xFF) << gs) | ((p & 0xFF) << bs) |
                (attrs.depth == 32 ? 0xFFu << 24 : 0);
@@ -52,7 +52,7 @@ bool PutOnWindow(SDL_Window* window, const SoftFrame& frame) {
     int x0 = fw, y0 = fh, x1 = -1, y1 = -1;
     for (int y = 0; y < fh; ++y)
         for (int x = 0; x < fw; ++x)
-            if (in[static_cast<size_t>(y) * frame.width() + x] != back) {
+            if (in[static_cast<size_t>(y) * frame.Width() + x] != back) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -66,7 +66,7 @@ bool PutOnWindow(SDL_Window* window, const SoftFrame& frame) {
         std::vector<uint32_t> out(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                out[static_cast<size_t>(y) * w + x] = native(in[static_cast<size_t>(y0 + y) * frame.width() + x0 + x]);
+                out[static_cast<size_t>(y) * w + x] = native(in[static_cast<size_t>(y0 + y) * frame.Width() + x0 + x]);
         XImage* image = XCreateImage(display, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, 0,
                                      reinterpret_cast<char*>(out.data()), static_cast<unsigned>(w),
                                      static_cast<unsigned>(h), 32, w * 4);

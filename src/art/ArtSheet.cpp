@@ -19,6 +19,7 @@
 #endif
 
 #include "art/ArtSheet.h"
+#include "art/ArtCache.h"
 #include "art/FaceKit.h"
 #include "art/Faces.h"
 #include "art/Fonts.h"
@@ -56,8 +57,8 @@ void Caption(Canvas& c, const std::string& text, Box box, Rgba colour, Font f = 
 }
 
 // A plain letter look as the tile shows it: the material colour times its pattern.
-Bitmap PlainLook(int colour) {
-    Bitmap b = *PlainBitmap(colour);
+Bitmap PlainLook(ArtCache& cache, int colour) {
+    Bitmap b = *cache.Plain(colour);
     float rgba[4];
     PlainColour(colour, rgba);
     for (size_t p = 0; p < b.rgba.size(); p += 4)
@@ -66,7 +67,7 @@ Bitmap PlainLook(int colour) {
 }
 
 // All 34 faces of a theme on tiles with their names, and a strip at play size below.
-Bitmap ThemeSheet(const ThemeInfo& theme) {
+Bitmap ThemeSheet(ArtCache& cache, const ThemeInfo& theme) {
     const int cols = 7, cell = 150, label = 22, pad = 16, head = 56;
     const int rows = (kFaceTypeCount + cols - 1) / cols;
     const int small = 40;
@@ -76,7 +77,7 @@ Bitmap ThemeSheet(const ThemeInfo& theme) {
     Caption(c, std::string(theme.name) + "  —  " + std::string(theme.folder), {static_cast<float>(pad), 12, w * 0.8f, 40},
             Hex(0xECEFF4), Font::SansBold, Align::Left);
     for (int i = 0; i < kFaceTypeCount; ++i) {
-        auto face = FaceBitmap(theme.number, i);
+        auto face = cache.Face(theme.number, i);
         float x = static_cast<float>(pad + (i % cols) * cell), y = static_cast<float>(head + (i / cols) * (cell + label));
         TileMock(c, *face, {x + 12, y + 4, x + cell - 12, y + cell - 20});
         Caption(c, std::to_string(i) + "  " + std::string(theme.mats[static_cast<size_t>(i)]),
@@ -86,14 +87,14 @@ Bitmap ThemeSheet(const ThemeInfo& theme) {
     float y0 = static_cast<float>(head + rows * (cell + label) + pad + 12);
     for (int i = 0; i < kFaceTypeCount; ++i) {
         float x = static_cast<float>(pad + (i % 17) * (small + 8)), y = y0 + static_cast<float>(i / 17) * (small + 12);
-        TileMock(c, *FaceBitmap(theme.number, i), {x, y, x + small, y + small});
+        TileMock(c, *cache.Face(theme.number, i), {x, y, x + small, y + small});
     }
     return c.ToBitmap();
 }
 
 // The twelve plain letter looks as tiles, as seen with normal vision and with each kind of
 // colour blindness, and the ivory body; a row of tiles at play size under each.
-Bitmap GenelSheet() {
+Bitmap GenelSheet(ArtCache& cache) {
     const int cell = 84, pad = 16, head = 56, rowH = cell + 34;
     const int w = pad * 2 + 150 + kLetterColourCount * cell, h = head + 4 * rowH + 150;
     Canvas c(w, h, Hex(0x2E3440));
@@ -105,7 +106,7 @@ Bitmap GenelSheet() {
         Caption(c, names[v], {static_cast<float>(pad), y + cell * 0.3f, pad + 130.0f, y + cell * 0.6f}, Hex(0xD8DEE9),
                 Font::Sans, Align::Left);
         for (int i = 0; i < kLetterColourCount; ++i) {
-            Bitmap look = PlainLook(i);
+            Bitmap look = PlainLook(cache, i);
             for (size_t p = 0; p < look.rgba.size(); p += 4) {
                 float in[3] = {look.rgba[p] / 255.0f, look.rgba[p + 1] / 255.0f, look.rgba[p + 2] / 255.0f}, out[3];
                 SimulateVision(kVisions[v], in, out);
@@ -118,12 +119,12 @@ Bitmap GenelSheet() {
     }
     float y = static_cast<float>(head + 4 * rowH);
     Caption(c, "body", {static_cast<float>(pad), y + 40, pad + 130.0f, y + 70}, Hex(0xD8DEE9), Font::Sans, Align::Left);
-    TileMock(c, *BodyBitmap(), {pad + 150.0f, y, pad + 270.0f, y + 120});
+    TileMock(c, *cache.Body(), {pad + 150.0f, y, pad + 270.0f, y + 120});
     return c.ToBitmap();
 }
 
 // Every picture on one sheet, each scaled into its cell.
-Bitmap PicturesSheet() {
+Bitmap PicturesSheet(ArtCache& cache) {
     const auto& paths = PicturePaths();
     const int cols = 6, cell = 200, label = 24, pad = 16, head = 56;
     const int rows = static_cast<int>((paths.size() + cols - 1) / cols);
@@ -131,7 +132,7 @@ Bitmap PicturesSheet() {
     Canvas c(w, h, Hex(0x3B4252));
     Caption(c, "Pictures", {static_cast<float>(pad), 12, w * 0.5f, 40}, Hex(0xECEFF4), Font::SansBold, Align::Left);
     for (size_t i = 0; i < paths.size(); ++i) {
-        auto pic = PictureBitmap(paths[i]);
+        auto pic = cache.Picture(paths[i]);
         float x = static_cast<float>(pad + static_cast<int>(i % cols) * cell);
         float y = static_cast<float>(head + static_cast<int>(i / cols) * (cell + label));
         float k = std::min((cell - 16.0f) / pic->width, (cell - 16.0f) / pic->height);
@@ -152,6 +153,7 @@ constexpr int kIconSizes[] = {32, 48, 64, 128, 256, 512};
 
 int RunArtSheet(const std::string& dir) {
     const fs::path root(dir);
+    ArtCache cache;
     int written = 0, failed = 0;
     auto put = [&](const fs::path& file, const Bitmap& b) {
         if (WritePng(file, b)) ++written;
@@ -162,28 +164,28 @@ int RunArtSheet(const std::string& dir) {
     };
     for (const ThemeInfo& theme : kThemes) {
         auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFaceTypeCount; ++i) FaceBitmap(theme.number, i);
+        for (int i = 0; i < kFaceTypeCount; ++i) cache.Face(theme.number, i);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%-8s 34 faces in %6.1f ms\n", std::string(theme.name).c_str(), ms);
         const fs::path folder = root / std::string(theme.name);
         for (int i = 0; i < kFaceTypeCount; ++i)
-            put(folder / (std::string(theme.mats[static_cast<size_t>(i)]) + ".png"), *FaceBitmap(theme.number, i));
-        put(root / "sheets" / (std::string(theme.name) + ".png"), art::ThemeSheet(theme));
+            put(folder / (std::string(theme.mats[static_cast<size_t>(i)]) + ".png"), *cache.Face(theme.number, i));
+        put(root / "sheets" / (std::string(theme.name) + ".png"), art::ThemeSheet(cache, theme));
     }
     // Plain looks are written as the tile shows them (colour times pattern).
-    for (int i = 0; i < kLetterColourCount; ++i) put(root / "Genel" / ("mp_mat_" + std::to_string(i) + ".png"), art::PlainLook(i));
-    put(root / "Genel" / "mjpng_xx.png", *BodyBitmap());
-    put(root / "sheets" / "Genel.png", art::GenelSheet());
+    for (int i = 0; i < kLetterColourCount; ++i) put(root / "Genel" / ("mp_mat_" + std::to_string(i) + ".png"), art::PlainLook(cache, i));
+    put(root / "Genel" / "mjpng_xx.png", *cache.Body());
+    put(root / "sheets" / "Genel.png", art::GenelSheet(cache));
     auto t0 = std::chrono::steady_clock::now();
     size_t bytes = 0;
     for (const std::string& path : PicturePaths()) {
-        auto pic = PictureBitmap(path);
+        auto pic = cache.Picture(path);
         bytes += pic->rgba.size();
         put(root / (path + ".png"), *pic);
     }
     std::printf("%zu pictures (%zu KiB) in %.1f ms\n", PicturePaths().size(), bytes / 1024,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    put(root / "sheets" / "Pictures.png", art::PicturesSheet());
+    put(root / "sheets" / "Pictures.png", art::PicturesSheet(cache));
     for (int size : kIconSizes) put(root / "App" / ("lexitiles-" + std::to_string(size) + ".png"), AppIconBitmap(size));
     std::printf("%d pictures written under %s%s\n", written, dir.c_str(), failed ? " (some failed)" : "");
     return failed ? 1 : 0;

@@ -2,27 +2,35 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 
 #include "art/Fonts.h"
 
 namespace lexi::art {
 
+namespace {
+
+// A faint darker fall-off towards the rim of a ground, where the tile bends away.
+Mask RimShade(int w, int h) {
+    const float s = static_cast<float>(w);
+    Mask rim(w, h);
+    rim.Add(RoundRect(Box{0, 0, s, static_cast<float>(h)}.Inset(s * 0.03f), s * 0.12f));
+    rim.Blur(s * 0.05f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) rim.Ref(x, y) = 1.0f - rim.At(x, y);
+    return rim;
+}
+
+}  // namespace
+
 void IvoryGround(Canvas& c, uint32_t seed, Rgba top, Rgba bottom) {
     const float s = static_cast<float>(c.Width());
     c.FillRect(c.Frame(), Linear({0, 0}, top, {s * 0.7f, s}, bottom));
-    // A faint darker fall-off towards the rim, where the tile bends away; the same for
-    // every face of a size, so it is made once.
-    static std::map<int, Mask> rims;
-    Mask& rim = rims[c.Width() * 65536 + c.Height()];
-    if (rim.Width() == 0) {
-        rim = Mask(c.Width(), c.Height());
-        rim.Add(RoundRect(c.Frame().Inset(s * 0.03f), s * 0.12f));
-        rim.Blur(s * 0.05f);
-        for (int y = 0; y < rim.Height(); ++y)
-            for (int x = 0; x < rim.Width(); ++x) rim.Ref(x, y) = 1.0f - rim.At(x, y);
-    }
-    c.FillMask(rim, Solid(Hex(0xB8A57A)), 0.35f);
+    // Every face has the same fall-off, a third of the cost of a face: it is a constant,
+    // made on first use. Grounds of other sizes (one tile body per game) make their own.
+    static const Mask kFaceRim = RimShade(kFacePx, kFacePx);
+    const Paint shade = Solid(Hex(0xB8A57A));
+    if (c.Width() == kFacePx && c.Height() == kFacePx) c.FillMask(kFaceRim, shade, 0.35f);
+    else c.FillMask(RimShade(c.Width(), c.Height()), shade, 0.35f);
     c.Grain(0.018f, seed);
 }
 

@@ -1,8 +1,5 @@
 #include "art/Faces.h"
 
-#include <map>
-#include <utility>
-
 #include "art/FaceKit.h"
 #include "art/Fonts.h"
 #include "layout/Themes.h"
@@ -23,16 +20,6 @@ Bitmap DrawFaceBitmap(int theme, int faceIndex) {
         default: DrawMahjongFace(c, faceIndex); break;
     }
     return c.ToBitmap();
-}
-
-std::shared_ptr<const Bitmap> FaceBitmap(int theme, int faceIndex) {
-    if (faceIndex < 0 || faceIndex >= kFaceTypeCount) return nullptr;
-    const int number = ThemeOf(theme).number;
-    static std::map<std::pair<int, int>, std::shared_ptr<const Bitmap>> made;
-    auto& slot = made[{number, faceIndex}];
-    // A face whose pixels went to a texture is painted again for whoever needs its pixels.
-    if (!slot || slot->PixelsReleased()) slot = std::make_shared<const Bitmap>(DrawFaceBitmap(number, faceIndex));
-    return slot;
 }
 
 }  // namespace lexi

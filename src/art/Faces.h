@@ -9,17 +9,15 @@ namespace lexi {
 // Side of a face picture in pixels.
 int FacePictureSize();
 
-// The face picture of a theme number (unlisted numbers are Mahjong) and face index 0..33,
-// drawn on first use and shared by every material that shows it; null for other indices.
-std::shared_ptr<const Bitmap> FaceBitmap(int theme, int faceIndex);
-// Draws a face afresh, bypassing the shared copy.
+// Draws the face picture of a theme number (unlisted numbers are Mahjong) and face index
+// 0..33 (ArtCache keeps the drawn ones).
 Bitmap DrawFaceBitmap(int theme, int faceIndex);
 
-// The plain look of letter colour 0..11 (the colour and a faint pattern of its own, so
-// letters differ in lightness and texture, not only in hue), and its colour.
-std::shared_ptr<const Bitmap> PlainBitmap(int colourIndex);
+// Draws the plain look of letter colour 0..11 (the colour and a faint pattern of its own, so
+// letters differ in lightness and texture, not only in hue); its colour.
+Bitmap DrawPlainBitmap(int colourIndex);
 void PlainColour(int colourIndex, float rgba[4]);
-// The ivory body of a tile.
-std::shared_ptr<const Bitmap> BodyBitmap();
+// Draws the ivory body of a tile.
+Bitmap DrawBodyBitmap();
 
 }  // namespace lexi

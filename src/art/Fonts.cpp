@@ -39,6 +39,16 @@ constexpr std::array<FontSource, 4> kSources = {{
     {Font::Emoji, "Noto Color Emoji", "Noto Color Emoji", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", 0},
 }};
 
+const FontSource& SourceOf(Font f) {
+    for (const auto& s : kSources)
+        if (s.font == f) return s;
+    return kSources[0];
+}
+
+#ifdef LEXI_HAVE_FONTCONFIG
+bool usedFontconfig = false;
+#endif
+
 class FontLibrary {
 public:
     static FontLibrary& Get() {
@@ -65,9 +75,6 @@ public:
     }
 
     bool disabled = false;
-#ifdef LEXI_HAVE_FONTCONFIG
-    static inline bool usedFontconfig = false;
-#endif
 
 private:
     FontLibrary() {
@@ -79,16 +86,10 @@ private:
 
     FT_Face Open(Font f) {
         if (!library) return nullptr;
-        const FontSource* src = nullptr;
-        for (const auto& s : kSources)
-            if (s.font == f) src = &s;
-        if (!src) return nullptr;
-        std::string path;
-        int index = src->index;
-        Locate(*src, path, index);
+        const FontFile file = FindFontFile(f);
         FT_Face face = nullptr;
-        if (path.empty() || FT_New_Face(library, path.c_str(), index, &face) != 0) {
-            LogLine(std::string("Art: font \"") + src->family + "\" not found; drawing without it");
+        if (file.path.empty() || FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) {
+            LogLine(std::string("Art: font \"") + SourceOf(f).family + "\" not found; drawing without it");
             return nullptr;
         }
         if (f == Font::Emoji) {
@@ -102,35 +103,6 @@ private:
         return face;
     }
 
-    static void Locate(const FontSource& src, std::string& path, int& index) {
-#ifdef LEXI_HAVE_FONTCONFIG
-        if (FcInit()) {
-            usedFontconfig = true;
-            FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(src.pattern));
-            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-            FcDefaultSubstitute(pat);
-            FcResult result;
-            FcPattern* match = FcFontMatch(nullptr, pat, &result);
-            FcChar8 *file = nullptr, *family = nullptr;
-            int idx = 0;
-            if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-                FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                std::string(reinterpret_cast<char*>(family)).find(src.family) != std::string::npos) {
-                path = reinterpret_cast<char*>(file);
-                if (FcPatternGetInteger(match, FC_INDEX, 0, &idx) == FcResultMatch) index = idx;
-            }
-            if (match) FcPatternDestroy(match);
-            FcPatternDestroy(pat);
-            if (!path.empty()) return;
-        }
-#endif
-        std::error_code ec;
-        if (std::filesystem::exists(src.path, ec)) {
-            path = src.path;
-            index = src.index;
-        }
-    }
-
     FT_Library library = nullptr;
     std::map<Font, FT_Face> faces;
 };
@@ -138,6 +110,35 @@ private:
 }  // namespace
 
 bool HasFont(Font f) { return FontLibrary::Get().Face(f) != nullptr; }
+
+FontFile FindFontFile(Font f) {
+    const FontSource& src = SourceOf(f);
+    std::error_code ec;
+    if (std::filesystem::exists(src.path, ec)) return {src.path, src.index};
+    FontFile found;
+#ifdef LEXI_HAVE_FONTCONFIG
+    if (!FcInit()) return found;
+    usedFontconfig = true;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(src.pattern));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcChar8 *file = nullptr, *family = nullptr;
+    // fontconfig always answers with something; only the font's own family will do.
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+        std::string(reinterpret_cast<char*>(family)).find(src.family) != std::string::npos) {
+        found.path = reinterpret_cast<char*>(file);
+        found.index = src.index;
+        int idx = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &idx) == FcResultMatch) found.index = idx;
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pat);
+#endif
+    return found;
+}
 
 void SetFontsDisabled(bool disabled) { FontLibrary::Get().disabled = disabled; }
 

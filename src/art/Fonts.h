@@ -1,9 +1,10 @@
 #pragma once
 // Fonts for the generated art, rasterised with FreeType: Traditional Chinese (sans and serif)
 // for tile characters and captions, and the colour emoji of the fruit and plant faces.
-// Fonts are found through fontconfig (known Debian paths otherwise) and opened on first use.
+// Fonts are found at their Debian paths (through fontconfig otherwise) and opened on first use.
 // A missing font logs one line and the caller draws something else.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "art/Painter.h"
@@ -13,6 +14,15 @@ namespace lexi::art {
 enum class Font { Sans, SansBold, SerifBold, Emoji };
 
 bool HasFont(Font f);
+
+// Where a font is: Debian's file when it is there (the same pixels on every machine), else the
+// file fontconfig matches under the font's own family; an empty path when neither has it. The
+// interface fonts of the hosts are found here too.
+struct FontFile {
+    std::string path;
+    int index = 0;  // face in a collection: 3 is Traditional Chinese
+};
+FontFile FindFontFile(Font f);
 
 // Coverage of one line of text, cropped to its ink.
 struct Ink {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "art/ArtCache.h"
 #include "art/Faces.h"
-#include "art/Pictures.h"
 #include "layout/Themes.h"
 #include "platform/Resources.h"
 
@@ -32,11 +32,11 @@ constexpr Look kLooks[] = {
     {kHintLookPath, {0.05f, 0.78f, 0.62f, 1.0f}},
 };
 
-std::shared_ptr<Material> CellMaterial(const std::string& path) {
-    if (path == kBodyMaterialPath) return ImageMaterial(path, BodyBitmap());
+std::shared_ptr<Material> CellMaterial(ArtCache& art, const std::string& path) {
+    if (path == kBodyMaterialPath) return ImageMaterial(path, art.Body());
     for (int c = 0; c < kLetterColourCount; ++c) {
         if (path != PlainMaterialPath(c)) continue;
-        auto m = ImageMaterial(path, PlainBitmap(c));
+        auto m = ImageMaterial(path, art.Plain(c));
         PlainColour(c, m->color);
         return m;
     }
@@ -44,7 +44,7 @@ std::shared_ptr<Material> CellMaterial(const std::string& path) {
         if (path.compare(0, t.folder.size(), t.folder) != 0) continue;
         const std::string_view name = std::string_view(path).substr(t.folder.size());
         for (int l = 0; l < kFaceTypeCount; ++l)
-            if (t.mats[static_cast<size_t>(l)] == name) return ImageMaterial(path, FaceBitmap(t.number, l));
+            if (t.mats[static_cast<size_t>(l)] == name) return ImageMaterial(path, art.Face(t.number, l));
     }
     return nullptr;
 }
@@ -60,8 +60,8 @@ std::shared_ptr<Material> LookMaterial(const std::string& path) {
     return nullptr;
 }
 
-std::shared_ptr<Sprite> PictureSprite(const std::string& path) {
-    auto image = PictureBitmap(path);
+std::shared_ptr<Sprite> PictureSprite(ArtCache& art, const std::string& path) {
+    auto image = art.Picture(path);
     if (!image) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->path = path;
@@ -71,15 +71,16 @@ std::shared_ptr<Sprite> PictureSprite(const std::string& path) {
 
 }  // namespace
 
-void RegisterGeneratedArt(Resources& res) {
-    res.RegisterFactory<Material>("CellMaterials/", CellMaterial);
-    for (const char* prefix : {"Main/", "Final/", "Particles/Textures/", "App/", "Ads/"}) RegisterGeneratedPictures(res, prefix);
+void RegisterGeneratedArt(Resources& res, const std::shared_ptr<ArtCache>& art) {
+    res.RegisterFactory<Material>("CellMaterials/", [art](const std::string& path) { return CellMaterial(*art, path); });
+    for (const char* prefix : {"Main/", "Final/", "Particles/Textures/", "App/", "Ads/"})
+        RegisterGeneratedPictures(res, prefix, art);
 }
 
 void RegisterTileLooks(Resources& res) { res.RegisterFactory<Material>("MjCube/Looks/", LookMaterial); }
 
-void RegisterGeneratedPictures(Resources& res, const std::string& prefix) {
-    res.RegisterFactory<Sprite>(prefix, PictureSprite);
+void RegisterGeneratedPictures(Resources& res, const std::string& prefix, const std::shared_ptr<ArtCache>& art) {
+    res.RegisterFactory<Sprite>(prefix, [art](const std::string& path) { return PictureSprite(*art, path); });
 }
 
 std::vector<std::string> GeneratedMaterialPaths() {

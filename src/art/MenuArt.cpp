@@ -5,6 +5,8 @@
 
 namespace lexi {
 
-void RegisterMenuArt(Resources& res) { RegisterGeneratedPictures(res, "Menu/"); }
+void RegisterMenuArt(Resources& res, const std::shared_ptr<ArtCache>& art) {
+    RegisterGeneratedPictures(res, "Menu/", art);
+}
 
 }  // namespace lexi

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 
 #include "art/FaceKit.h"
 #include "art/Faces.h"
@@ -266,13 +265,13 @@ void Mark(Canvas& c, int kind) {
 
 // ---- menu, level list, logo
 
-void ThemeButton(Canvas& c, int theme, int face) {
+void ThemeButton(Canvas& c, const FaceSource& faces, int theme, int face) {
     const float s = static_cast<float>(c.Width());
     // A soft ivory plate with the theme's own tile on it.
     c.Shadow(RoundRect({8, 12, s - 8, s - 4}, s * 0.16f), 5, {0, 3}, WithAlpha(Hex(0x3A2410), 0.25f));
     c.Fill(RoundRect({8, 8, s - 8, s - 8}, s * 0.16f), Linear({0, 8}, kIvory, {0, s - 8}, kCream));
     c.Fill(Outline(RoundRect({8, 8, s - 8, s - 8}, s * 0.16f), 0.9f), Hex(0xD8C6A4), 0.8f);
-    TileWithFace(c, {s * 0.5f, s * 0.46f}, s * 0.58f, s * 0.66f, -0.08f, *FaceBitmap(theme, face));
+    TileWithFace(c, {s * 0.5f, s * 0.46f}, s * 0.58f, s * 0.66f, -0.08f, *faces(theme, face));
 }
 
 void ColourPlate(Canvas& c, Rgba colour) {
@@ -393,7 +392,7 @@ void StarPicture(Canvas& c) {
     Gloss(c, {28, 26}, 6, 3.5f, 0.6f);
 }
 
-void LogoPicture(Canvas& c) {
+void LogoPicture(Canvas& c, const FaceSource& faces) {
     // Three tiles fanned out, one face from three themes, with room left round them for their
     // soft shadows (they fall down and to the right).
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -403,7 +402,7 @@ void LogoPicture(Canvas& c) {
     };
     constexpr Fan kFan[] = {{-0.23f, -0.06f, -0.22f, 1, 0}, {0.23f, -0.06f, 0.22f, 2, 0}, {0, -0.10f, 0, 0, 31}};
     for (const Fan& f : kFan)
-        TileWithFace(c, {w * (0.5f + f.dx), h * (0.5f + f.dy)}, h * 0.44f, h * 0.58f, f.angle, *FaceBitmap(f.theme, f.face));
+        TileWithFace(c, {w * (0.5f + f.dx), h * (0.5f + f.dy)}, h * 0.44f, h * 0.58f, f.angle, *faces(f.theme, f.face));
 }
 
 // ---- the house ads' pictures: the game's own things, on the ivory and jade of the menus
@@ -438,7 +437,7 @@ void ReviewAdPicture(Canvas& c) {
 }
 
 // A browser window holding three tiles: the game on any device.
-void BrowserAdPicture(Canvas& c) {
+void BrowserAdPicture(Canvas& c, const FaceSource& faces) {
     const float s = static_cast<float>(c.Width());
     const Box win{s * 0.1f, s * 0.18f, s * 0.9f, s * 0.82f};
     c.Shadow(RoundRect(win, s * 0.06f), s * 0.03f, {0, s * 0.02f}, WithAlpha(Hex(0x3A2410), 0.3f));
@@ -448,13 +447,13 @@ void BrowserAdPicture(Canvas& c) {
     for (int i = 0; i < 3; ++i) c.Fill(Circle({win.x0 + s * (0.06f + 0.055f * i), win.y0 + s * 0.06f}, s * 0.018f), dots[i]);
     c.Fill(RoundRect({win.x0 + s * 0.24f, win.y0 + s * 0.035f, win.x1 - s * 0.05f, win.y0 + s * 0.085f}, s * 0.025f),
            Hex(0xBFE8DC), 0.9f);
-    const int faces[] = {0, 27, 31};
+    const int shown[] = {0, 27, 31};
     for (int i = 0; i < 3; ++i)
-        TileWithFace(c, {s * (0.3f + 0.2f * i), s * 0.52f}, s * 0.16f, s * 0.21f, (i - 1) * 0.08f, *FaceBitmap(i, faces[i]));
+        TileWithFace(c, {s * (0.3f + 0.2f * i), s * 0.52f}, s * 0.16f, s * 0.21f, (i - 1) * 0.08f, *faces(i, shown[i]));
 }
 
 // Three gem tiles fanned out: a theme to pick.
-void ThemeAdPicture(Canvas& c) {
+void ThemeAdPicture(Canvas& c, const FaceSource& faces) {
     const float s = static_cast<float>(c.Width());
     struct Fan {
         float dx, dy, angle;
@@ -462,7 +461,7 @@ void ThemeAdPicture(Canvas& c) {
     };
     constexpr Fan kFan[] = {{-0.2f, 0.04f, -0.24f, 5}, {0.2f, 0.04f, 0.24f, 20}, {0, -0.02f, 0, 0}};
     for (const Fan& f : kFan)
-        TileWithFace(c, {s * (0.5f + f.dx), s * (0.48f + f.dy)}, s * 0.3f, s * 0.4f, f.angle, *FaceBitmap(2, f.face));
+        TileWithFace(c, {s * (0.5f + f.dx), s * (0.48f + f.dy)}, s * 0.3f, s * 0.4f, f.angle, *faces(2, f.face));
 }
 
 void MenuBackground(Canvas& c) {
@@ -488,10 +487,12 @@ void RingTexture(Canvas& c) {
 
 // ---- the table
 
+// A picture that shows tiles draws with their faces (drawFaces) instead of draw.
 struct PictureDef {
     std::string path;
     int w, h;
     std::function<void(Canvas&)> draw;
+    std::function<void(Canvas&, const FaceSource&)> drawFaces = nullptr;
 };
 
 const std::vector<PictureDef>& Table() {
@@ -520,12 +521,12 @@ const std::vector<PictureDef>& Table() {
                                  [&b, pressed](Canvas& c) { DialogButton(c, b, pressed != 0); }});
         const std::vector<PictureDef> menu = {
             {"Menu/Background", 384, 384, MenuBackground},
-            {"Menu/Logo", 384, 264, LogoPicture},
-            {"Menu/Splash", 384, 264, LogoPicture},
-            {"Menu/pb_style_mahjong", 160, 160, [](Canvas& c) { ThemeButton(c, 0, 31); }},
-            {"Menu/pb_style_fruit", 160, 160, [](Canvas& c) { ThemeButton(c, 1, 0); }},
-            {"Menu/pb_style_gm", 160, 160, [](Canvas& c) { ThemeButton(c, 2, 0); }},
-            {"Menu/pb_style_plant", 160, 160, [](Canvas& c) { ThemeButton(c, 3, 0); }},
+            {"Menu/Logo", 384, 264, nullptr, LogoPicture},
+            {"Menu/Splash", 384, 264, nullptr, LogoPicture},
+            {"Menu/pb_style_mahjong", 160, 160, nullptr, [](Canvas& c, const FaceSource& f) { ThemeButton(c, f, 0, 31); }},
+            {"Menu/pb_style_fruit", 160, 160, nullptr, [](Canvas& c, const FaceSource& f) { ThemeButton(c, f, 1, 0); }},
+            {"Menu/pb_style_gm", 160, 160, nullptr, [](Canvas& c, const FaceSource& f) { ThemeButton(c, f, 2, 0); }},
+            {"Menu/pb_style_plant", 160, 160, nullptr, [](Canvas& c, const FaceSource& f) { ThemeButton(c, f, 3, 0); }},
             {"Menu/PbEasy", 168, 88, [](Canvas& c) { ColourPlate(c, kGreen); }},
             {"Menu/PbMedium", 168, 88, [](Canvas& c) { ColourPlate(c, Hex(0xE9A02A)); }},
             {"Menu/PbExam", 168, 88, [](Canvas& c) { ColourPlate(c, kRed); }},
@@ -546,8 +547,8 @@ const std::vector<PictureDef>& Table() {
             {"Particles/Textures/Spark", 64, 64, SparkTexture},
             {"Particles/Textures/Ring", 128, 128, RingTexture},
             {"Ads/Review", 192, 192, ReviewAdPicture},
-            {"Ads/Browser", 192, 192, BrowserAdPicture},
-            {"Ads/Theme", 192, 192, ThemeAdPicture},
+            {"Ads/Browser", 192, 192, nullptr, BrowserAdPicture},
+            {"Ads/Theme", 192, 192, nullptr, ThemeAdPicture},
             {"App/Icon", 256, 256, [](Canvas& c) { c.DrawImage(AppIconBitmap(c.Width()), c.Frame()); }},
         };
         t.insert(t.end(), menu.begin(), menu.end());
@@ -558,26 +559,15 @@ const std::vector<PictureDef>& Table() {
 
 }  // namespace
 
-Bitmap DrawPictureBitmap(const std::string& path) {
+Bitmap DrawPictureBitmap(const std::string& path, const FaceSource& faces) {
     for (const PictureDef& p : Table()) {
         if (p.path != path) continue;
         Canvas c(p.w, p.h);
-        p.draw(c);
+        if (p.drawFaces) p.drawFaces(c, faces);
+        else p.draw(c);
         return c.ToBitmap();
     }
     return {};
-}
-
-std::shared_ptr<const Bitmap> PictureBitmap(const std::string& path) {
-    static std::map<std::string, std::shared_ptr<const Bitmap>> made;
-    auto it = made.find(path);
-    // A picture whose pixels went to a texture is painted again for whoever needs its pixels.
-    if (it != made.end() && !it->second->PixelsReleased()) return it->second;
-    // The splash is the logo: one copy serves both.
-    if (path == "Menu/Splash") return made[path] = PictureBitmap("Menu/Logo");
-    Bitmap b = DrawPictureBitmap(path);
-    if (b.width == 0) return nullptr;
-    return made[path] = std::make_shared<const Bitmap>(std::move(b));
 }
 
 const std::vector<std::string>& PicturePaths() {

@@ -3,6 +3,7 @@
 // test buttons (Chinese captions included) with their pressed versions, the test marks, the
 // menu's buttons, highlights and panels, the level list's faces and stars, the logo and the
 // splash, the application icon and the effect textures.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +12,13 @@
 
 namespace lexi {
 
-// The picture at a sprite path ("Main/mainmenu2", "Final/done_next_zh1", "Menu/Star", ...),
-// drawn on first use and shared; null for a path that is none of them.
-std::shared_ptr<const Bitmap> PictureBitmap(const std::string& path);
-// Draws a picture afresh; an empty bitmap for an unknown path.
-Bitmap DrawPictureBitmap(const std::string& path);
-// Every path PictureBitmap answers, in a fixed order.
+// Where a picture that shows tiles takes their faces from (theme number, face index).
+using FaceSource = std::function<std::shared_ptr<const Bitmap>(int theme, int faceIndex)>;
+
+// Draws the picture at a sprite path ("Main/mainmenu2", "Final/done_next_zh1", "Menu/Star",
+// ...); an empty bitmap for a path that is none of them (ArtCache keeps the drawn ones).
+Bitmap DrawPictureBitmap(const std::string& path, const FaceSource& faces);
+// Every path DrawPictureBitmap draws, in a fixed order.
 const std::vector<std::string>& PicturePaths();
 
 // The application icon, px pixels square.

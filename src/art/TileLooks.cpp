@@ -75,12 +75,8 @@ void PlainColour(int colourIndex, float rgba[4]) {
     rgba[3] = 1;
 }
 
-std::shared_ptr<const Bitmap> PlainBitmap(int colourIndex) {
-    if (colourIndex < 0 || colourIndex >= kLetterColourCount) return nullptr;
-    static std::array<std::shared_ptr<const Bitmap>, kLetterColourCount> made;
-    auto& slot = made[static_cast<size_t>(colourIndex)];
-    if (slot) return slot;
-    const int pattern = kLetterLooks[static_cast<size_t>(colourIndex)].pattern;
+Bitmap DrawPlainBitmap(int colourIndex) {
+    const int pattern = kLetterLooks[static_cast<size_t>(std::clamp(colourIndex, 0, kLetterColourCount - 1))].pattern;
     // Every letter colour is light enough to carry a slightly darker pattern.
     Canvas c(kPlainPx, kPlainPx, {1, 1, 1, 1});
     Mask m(kPlainPx, kPlainPx);
@@ -89,17 +85,13 @@ std::shared_ptr<const Bitmap> PlainBitmap(int colourIndex) {
     c.FillMask(m, Solid({0.76f, 0.76f, 0.76f, 1}), 0.9f);
     // A soft lighter middle, as if the face were slightly domed.
     c.SoftFill(Circle({32, 30}, 22), 12, Solid({1, 1, 1, 1}), 0.25f);
-    slot = c.Share();
-    return slot;
+    return c.ToBitmap();
 }
 
-std::shared_ptr<const Bitmap> BodyBitmap() {
-    static std::shared_ptr<const Bitmap> made;
-    if (made) return made;
+Bitmap DrawBodyBitmap() {
     Canvas c(kPlainPx, kPlainPx);
     IvoryGround(c, 31, Hex(0xFBF6E6), Hex(0xE9DEC2));
-    made = c.Share();
-    return made;
+    return c.ToBitmap();
 }
 
 }  // namespace lexi

@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -10,7 +12,7 @@ namespace lexi {
 MakeCube::MakeCube() = default;
 MakeCube::~MakeCube() = default;
 
-MakeCubeStatics& MakeCube::Statics() const { return Shared(engine()).MakeCube; }
+MakeCubeStatics& MakeCube::Statics() { return Shared(engine()).MakeCube; }
 
 void MakeCube::Awake() {
     board = std::make_unique<BoardModel>(Statics(), engine().random());
@@ -27,8 +29,8 @@ void MakeCube::StartUp() {
     if (startedUp) return;
     startedUp = true;
     Engine& e = engine();
-    CamTarget = e.FindByName("CamTarget");
-    MjMastObj = e.FindByName("MjMastObj");
+    CamTarget = e.FindByName(kCamTargetPath);
+    MjMastObj = e.FindByName(kBoardRootPath);
     if (!CamTarget) LogLine("MakeCube: no \"CamTarget\" in the scene");
     if (!MjMastObj) LogLine("MakeCube: no \"MjMastObj\" in the scene");
     MakeCubeStatics& st = Statics();
@@ -36,8 +38,9 @@ void MakeCube::StartUp() {
     MjMastPathMaxDelay = 0;
     const MenuScriptStatics& menu = Shared(e).MenuScript;
     SelStyle = menu.SelStyle;
-    const int diff = menu.SelDiff;
-    SelLevel = diff >= 0 && diff < static_cast<int>(menu.SelLevel.size()) ? menu.SelLevel[static_cast<size_t>(diff)] : 0;
+    // Unlike the controller, a difficulty without a slot of its own draws as lesson 0.
+    const int slot = DifficultyRow(menu.SelDiff, kLessonSlotCount, -1);
+    SelLevel = slot >= 0 ? menu.SelLevel[static_cast<size_t>(slot)] : 0;
     FinalDelayTime = -1;
     st.FinalFlag = false;
     st.SeledCount = 0;
@@ -86,7 +89,7 @@ void MakeCube::FollowSelection() {
     const BoardCell& c = board->TouchLoc0();
     GameObject* tile = TileAt(c.x, c.y, c.z);
     GameObject* mask = childCubeMask0.get();
-    if (!tile || !mask || !mask->activeSelf()) return;
+    if (!tile || !mask || !mask->ActiveSelf()) return;
     SeledPos0 = tile->WorldPosition();
     mask->SetWorldPosition(SeledPos0);
 }
@@ -163,7 +166,7 @@ GameObject* MakeCube::TileNamed(const std::string& name, TileRef* ref) const {
     const std::optional<TileRef> t = board->GetTouchedIndexXY(name);
     if (!t) return nullptr;
     GameObject* tile = TileObject(t->slot);
-    if (!tile || tile->destroyed() || tile->name() != name) return nullptr;
+    if (!tile || tile->Destroyed() || tile->Name() != name) return nullptr;
     if (ref) *ref = *t;
     return tile;
 }

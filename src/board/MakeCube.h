@@ -49,8 +49,8 @@ public:
     void SetReshuffle(int i);
 
     // The board's rules and cells (made at Awake).
-    const BoardModel& model() const { return *board; }
-    BoardModel& model() { return *board; }
+    const BoardModel& Model() const { return *board; }
+    BoardModel& Model() { return *board; }
 
     // ---- Construction (MakeCube_build.cpp)
     void CreateCube(int s);
@@ -88,7 +88,7 @@ public:
     // The live tile a name points at (read once, found by its slot, still carrying that
     // name), or null; `ref` gets its slot and cell.
     GameObject* TileNamed(const std::string& name, TileRef* ref = nullptr) const;
-    MakeCubeStatics& Statics() const;
+    MakeCubeStatics& Statics();
 
     // ---- Tiles and letters in the scene
     std::array<ObjRef, kTileSlots> childCubeObj;

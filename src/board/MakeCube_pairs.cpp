@@ -46,7 +46,7 @@ void MakeCube::SetHint(int /*i*/) {
         if (!tile) continue;
         GameObject* hint = e.Instantiate(e.resources().Load<Prefab>(kHintPrefab).get(), {}, quatAng);
         if (!hint) continue;
-        hint->SetParent(tile->parent());
+        hint->SetParent(tile->Parent());
         hint->localRotation = upright;
         hint->localPosition = tile->localPosition;
         *m.hint = hint;
@@ -92,18 +92,18 @@ void MakeCube::PlaceTilesOnCells() {
                 if (!tile) continue;
                 const int s = cell.childCubeObjMast;
                 if (s >= 0 && s < kLetterSlots)
-                    if (GameObject* sec = MjMastObjSec[static_cast<size_t>(s)].get(); sec && tile->parent() != sec)
+                    if (GameObject* sec = MjMastObjSec[static_cast<size_t>(s)].get(); sec && tile->Parent() != sec)
                         tile->SetParent(sec);
                 tile->localPosition = b.PlayPosition(x, y, z, s);
                 std::string name = BoardModel::TileName(slot, x, y, z);
-                if (tile->name() != name) tile->SetName(std::move(name));
+                if (tile->Name() != name) tile->SetName(std::move(name));
             }
     ChangeCubeMaterial(b.SeledMastId(), SelStyle);
     // A selection names the tile in its cell; after the shuffle that is another tile.
     if (st.SeledCount == 1) {
         const BoardCell& c = b.TouchLoc0();
         if (GameObject* now = TileAt(c.x, c.y, c.z)) {
-            board->KeepSelection(now->name());
+            board->KeepSelection(now->Name());
         } else {
             st.SeledCount = 0;
             HideMaskCube0(0);

@@ -32,7 +32,7 @@ void MakeCube::StartupRemovedCube(int slot) {
 }
 
 void MakeCube::PreRemovedCubeProc() {
-    const float dt = engine().deltaTime();
+    const float dt = engine().DeltaTime();
     for (int r = 0; r < kRemovalSlots; ++r) {
         const size_t i = static_cast<size_t>(r);
         if (childPreRemovedCubeIdx[i] <= 0 || childPreRemovedCubeTime[i] <= 0) continue;
@@ -79,7 +79,7 @@ void MakeCube::CheckShakeCube(float dt) {
             continue;
         }
         // Where the shake started, in the world as the letter stands now.
-        GameObject* parent = tile->parent();
+        GameObject* parent = tile->Parent();
         ShakeCubeOrgPos[i] = parent ? parent->TransformPoint(shakeOrgLocal[i]) : shakeOrgLocal[i];
         auto moveTowardsTarget = [&] {
             ShakeCubePos[i] = ShakeCubeOrgPos[i] + shakeTargetOffset[i];

@@ -14,7 +14,7 @@ void MakeCube::SeledObject(const std::string& name) {
     if (board->Tile(ref.cell).childCubeObjIdx != ref.slot) return;
     const Vec3 pos = hit->WorldPosition();
 
-    SeledParentObj = hit->parent();
+    SeledParentObj = hit->Parent();
     const int s = board->Tile(ref.cell).childCubeObjMast;
     if (GameObject* target = CamTarget.get())
         if (GameObject* sec = s >= 0 && s < kLetterSlots ? MjMastObjSec[static_cast<size_t>(s)].get() : nullptr)

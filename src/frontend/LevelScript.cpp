@@ -1,11 +1,13 @@
 #include "frontend/LevelScript.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "play/Records.h"
+#include "state/Difficulty.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -46,14 +48,9 @@ int LevelScript::LessonNumberFromName(const std::string& name, int maxLevel) {
 void LevelScript::Start() {
     SharedState& s = Shared(engine());
     SelDiff = s.MenuScript.SelDiff;
-    const auto& levels = s.MenuScript.MaxLevel;
-    if (SelDiff >= 0 && SelDiff < static_cast<int>(levels.size())) {
-        MaxLevel = levels[SelDiff];
-    } else {
-        // Such a difficulty plays the Easy list.
+    if (PlayedList(SelDiff) != SelDiff)
         LogLine("Level list: difficulty " + std::to_string(SelDiff) + " has no lesson count; using Easy's");
-        MaxLevel = levels.empty() ? 0 : levels[0];
-    }
+    MaxLevel = s.MenuScript.MaxLevel[PlayedList(SelDiff)];
     LangZhFlag = s.StartScript.LangZhFlag;
     s.StartScript.BannerViewReloadFlag = true;
     ReadSetting(SelDiff);
@@ -80,7 +77,7 @@ void LevelScript::InitMenuPanel() {
     Engine& e = engine();
     MyScrollbar = e.Find(kLevelScrollbar);
     if (!scrollbar()) LogLine(std::string("Level list: no scroll bar at ") + kLevelScrollbar);
-    const DiffLabel& diff = kDiffLabels[SelDiff >= 0 && SelDiff < 3 ? SelDiff : 3];
+    const DiffLabel& diff = kDiffLabels[DifficultyRow(SelDiff, static_cast<int>(std::size(kDiffLabels)), 3)];
     auto label = [&e](const char* path, const DiffLabel& l, bool zh) {
         GameObject* o = e.Find(path);
         Text* t = o ? o->GetComponent<Text>() : nullptr;
@@ -104,13 +101,13 @@ bool LevelScript::InitButtonList(int rep) {
     const int unlocked = Shared(engine()).LevelScript.RecordRunLevelMax;
     bool missingPart = false;
     // A copy: destroying a child must not disturb the walk.
-    const std::vector<GameObject*> kids = content->children();
+    const std::vector<GameObject*> kids = content->Children();
     for (int i = 0; i < static_cast<int>(kids.size()); ++i) {
         GameObject* child = kids[i];
         const bool locked = i > unlocked;
 
         if (auto* button = child->GetComponent<Button>()) {
-            button->onClick = [self = ObjRef(gameObject()), name = child->name()] {
+            button->onClick = [self = ObjRef(gameObject()), name = child->Name()] {
                 if (!self) return;
                 if (auto* list = self->GetComponent<LevelScript>()) list->ClickListButton(name);
             };
@@ -167,8 +164,9 @@ void LevelScript::ClickListButton(const std::string& str) {
     BusyTime = 0.75f;
     SelLevel = number - 1;
     WriteSetting(SelDiff);
-    if (SelDiff >= 0 && SelDiff < static_cast<int>(s.MenuScript.SelLevel.size()))
-        s.MenuScript.SelLevel[SelDiff] = SelLevel;
+    // A difficulty without a slot of its own keeps no lesson.
+    if (const int slot = DifficultyRow(SelDiff, kLessonSlotCount, -1); slot >= 0)
+        s.MenuScript.SelLevel[slot] = SelLevel;
     s.StartScript.BannerViewCloseFlag = true;
     s.StartScript.InterstitialShowFlag = true;
     engine().LoadScene("MainGame");
@@ -177,8 +175,8 @@ void LevelScript::ClickListButton(const std::string& str) {
 void LevelScript::OnButtonReshuffle() {
     if (BusyTime > 0) return;
     SharedState& s = Shared(engine());
-    if (SelDiff >= 0 && SelDiff < static_cast<int>(s.MenuScript.SelLevel.size()))
-        s.MenuScript.SelLevel[SelDiff] = engine().random().Range(0, MaxLevel);
+    if (const int slot = DifficultyRow(SelDiff, kLessonSlotCount, -1); slot >= 0)
+        s.MenuScript.SelLevel[slot] = engine().random().Range(0, MaxLevel);
     s.MenuScript.ExamRunIndex = 0;
     s.MenuScript.RestartMode = 0;
     engine().LoadScene("MainGame");
@@ -205,7 +203,7 @@ void LevelScript::Update(float dt) {
         default:
             break;
     }
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene("Menu");
 }
 

@@ -8,15 +8,11 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "state/ScenePaths.h"
 
 namespace lexi {
 
 class Scrollbar;
-
-inline constexpr const char* kLevelListContent = "MenuPanel/Canvas/ScrollList/ListViewPort/ListContent";
-inline constexpr const char* kLevelScrollbar = "MenuPanel/Canvas/ScrollList/Scrollbar";
-inline constexpr const char* kLevelDiffText = "MenuPanel/Canvas/Menus/DiffText";
-inline constexpr const char* kLevelFunText = "MenuPanel/Canvas/Menus/FunText";
 
 class LevelScript : public Component {
 public:

@@ -1,5 +1,7 @@
 #include "frontend/MenuScript.h"
 
+#include <iterator>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "state/SharedState.h"
@@ -68,28 +70,31 @@ void MenuScript::InitMenu() {
     // Shown only in the interface language.
     if (GameObject* mine = e.Find(root)) mine->SetActive(true);
 
-    MenuMainObject = Look(e, root + "MainMenu");
-    MenuSelObject = Look(e, root + "SelMenu");
-    DialogObjectHelp = Look(e, root + "HelpDialog");
+    MenuMainObject = Look(e, root + kMenuMainPage);
+    MenuSelObject = Look(e, root + kMenuSelectionPage);
+    DialogObjectHelp = Look(e, root + kMenuHelpDialog);
 
-    const std::string style = root + "SelMenu/StyleMenu/";
-    MenuObjectStyleFruit = Look(e, style + "pb_style_fruit");
-    MenuObjectStyleMahjong = Look(e, style + "pb_style_mahjong");
-    MenuObjectStylePlant = Look(e, style + "pb_style_plant");
-    MenuObjectStyleGm = Look(e, style + "pb_style_gm");
-    MenuObjectStyleSel = Look(e, style + "PbSelLight");
-
-    const std::string diff = root + "SelMenu/DiffMenu/";
-    MenuObjectDiffEasy = Look(e, diff + "PbEasy");
-    MenuObjectDiffMedium = Look(e, diff + "PbMedium");
-    MenuObjectDiffExam = Look(e, diff + "PbExam");
-    MenuObjectDiffLife = Look(e, diff + "PbLife");
-    MenuObjectDiffSelLight = Look(e, diff + "PbSelLight");
-
-    const std::string fun = root + "SelMenu/FunMenu/";
-    MenuObjectFunRandom = Look(e, fun + "PbRandom");
-    MenuObjectFunLeson = Look(e, fun + "PbLeson");
-    MenuObjectFunSelLight = Look(e, fun + "PbSelLight");
+    // Each group's value buttons, indexed like its button names, and its highlight.
+    ObjRef* const styles[] = {&MenuObjectStyleMahjong, &MenuObjectStyleFruit, &MenuObjectStyleGm, &MenuObjectStylePlant};
+    ObjRef* const diffs[] = {&MenuObjectDiffEasy, &MenuObjectDiffMedium, &MenuObjectDiffExam, &MenuObjectDiffLife};
+    ObjRef* const funs[] = {&MenuObjectFunLeson, &MenuObjectFunRandom};
+    struct Group {
+        const char* path;
+        const char* const* names;
+        ObjRef* const* buttons;
+        size_t count;
+        ObjRef* highlight;
+    };
+    const Group groups[] = {
+        {kMenuStyleGroup, kStyleButtonNames, styles, std::size(styles), &MenuObjectStyleSel},
+        {kMenuDiffGroup, kDiffButtonNames, diffs, std::size(diffs), &MenuObjectDiffSelLight},
+        {kMenuFunGroup, kFunButtonNames, funs, std::size(funs), &MenuObjectFunSelLight},
+    };
+    for (const Group& g : groups) {
+        const std::string at = root + g.path + "/";
+        for (size_t v = 0; v < g.count; ++v) *g.buttons[v] = Look(e, at + g.names[v]);
+        *g.highlight = Look(e, at + kMenuGroupHighlight);
+    }
 
     SetActive(DialogObjectHelp, false);
     SetStyleStatus();
@@ -205,7 +210,7 @@ void MenuScript::OnButtonPlay() {
 void MenuScript::Checkray() {
     // While the help dialog is up, a press anywhere closes it; the lock keeps that press from
     // also working a button beneath.
-    if (!engine().input().buttonDown || MainPage != kHelpPage) return;
+    if (!engine().Input().buttonDown || MainPage != kHelpPage) return;
     MainPage = kSelPage;
     BusyTime = 0.5f;
     ChangeMenuPage();
@@ -214,7 +219,7 @@ void MenuScript::Checkray() {
 void MenuScript::Update(float dt) {
     if (BusyTime >= 0) BusyTime -= dt;
     Checkray();
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().Quit();
 }
 

@@ -6,17 +6,9 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "state/ScenePaths.h"
 
 namespace lexi {
-
-// The value buttons of each group, indexed by the value they stand for.
-inline constexpr const char* kStyleButtonNames[] = {"pb_style_mahjong", "pb_style_fruit", "pb_style_gm",
-                                                    "pb_style_plant"};
-inline constexpr const char* kDiffButtonNames[] = {"PbEasy", "PbMedium", "PbExam", "PbLife"};
-inline constexpr const char* kFunButtonNames[] = {"PbLeson", "PbRandom"};
-// The language roots; the one not used is deactivated.
-inline constexpr const char* kMenuRootZh = "MenuGroup/Canvas/MenuZh";
-inline constexpr const char* kMenuRootEn = "MenuGroup/Canvas/MenuEn";
 
 class MenuScript : public Component {
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -9,17 +10,17 @@ namespace lexi {
 void MenuSubScript::Start() {
     Engine& e = engine();
     LangZhFlag = Shared(e).StartScript.LangZhFlag;
-    DialogMenuSubObjecttitleZh = e.Find("Canvas/title_zh");
-    DialogMenuSubObjecttitleEn = e.Find("Canvas/title_en");
-    if (GameObject* group = e.Find("Canvas/MenuSubGroupM")) group->SetActive(false);
-    else LogLine("Sub menu: no object at Canvas/MenuSubGroupM");
+    DialogMenuSubObjecttitleZh = e.Find(kSubTitleZh);
+    DialogMenuSubObjecttitleEn = e.Find(kSubTitleEn);
+    if (GameObject* group = e.Find(kSubGroup)) group->SetActive(false);
+    else LogLine(std::string("Sub menu: no object at ") + kSubGroup);
     if (!DialogMenuSubObjecttitleZh || !DialogMenuSubObjecttitleEn) LogLine("Sub menu: a title is missing");
     if (DialogMenuSubObjecttitleZh) DialogMenuSubObjecttitleZh->SetActive(LangZhFlag);
     if (DialogMenuSubObjecttitleEn) DialogMenuSubObjecttitleEn->SetActive(!LangZhFlag);
 }
 
 void MenuSubScript::OnGUI() {
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene("Menu");
 }
 

@@ -20,7 +20,7 @@ public:
 
     void Start1();
 
-    AdController& ads() { return *adController; }
+    AdController& Ads() { return *adController; }
 
     float StartTime = 0.75f;
     std::string appId;

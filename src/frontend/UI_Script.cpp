@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -52,13 +53,13 @@ void UI_Script::Start() {
         if (!o) LogLine(std::string("Legacy HUD: no object at ") + path);
         return ObjRef(o);
     };
-    UiTitleImageObject = find("/Canvas/TitleImage");
-    UiProgressBarBackObject = find("/Canvas/ProgressBarBack");
-    UiProgressBarObject = find("/Canvas/ProgressBar");
-    UiTextLevelObject = find("/Canvas/TextLevel");
-    UiTextTilesObject = find("/Canvas/TextTiles");
-    UiTextTimeObject = find("/Canvas/TextTime");
-    UiTextBestObject = find("/Canvas/TextBest");
+    UiTitleImageObject = find(kLegacyTitleImage);
+    UiProgressBarBackObject = find(kLegacyProgressBarBack);
+    UiProgressBarObject = find(kLegacyProgressBar);
+    UiTextLevelObject = find(kLegacyTextLevel);
+    UiTextTilesObject = find(kLegacyTextTiles);
+    UiTextTimeObject = find(kLegacyTextTime);
+    UiTextBestObject = find(kLegacyTextBest);
 
     const float fh = static_cast<float>(H);
     if (UiTitleImageObject) UiTitleImageObject->localScale = {r, r, 1};

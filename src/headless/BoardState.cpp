@@ -4,6 +4,7 @@
 #include "headless/Driver.h"
 #include "headless/DriverSections.h"
 #include "platform/Json.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -14,11 +15,11 @@ void Triple(Json& j, double x, double y, double z) { j.BeginArray().Num(x).Num(y
 void Cell(Json& j, int x, int y, int z) { j.BeginArray().Int(x).Int(y).Int(z).EndArray(); }
 
 void WriteBoard(Game& game, Json& j) {
-    GameObject* scripts = game.engine().Find("Scripts");
+    GameObject* scripts = game.engine().Find(kBoardPath);
     const MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
     if (!cube) return;
-    const BoardModel& b = cube->model();
-    const MakeCubeStatics& st = game.state().MakeCube;
+    const BoardModel& b = cube->Model();
+    const MakeCubeStatics& st = game.State().MakeCube;
     j.Key("board").BeginObject();
     j.Key("word").Str(b.MastString());
     j.Key("extent");
@@ -63,7 +64,7 @@ void WriteBoard(Game& game, Json& j) {
                 if (t.childCubeObjIdx < 1) continue;
                 GameObject* tile = cube->TileObject(t.childCubeObjIdx);
                 j.BeginObject();
-                j.Key("name").Str(tile ? tile->name() : std::string());
+                j.Key("name").Str(tile ? tile->Name() : std::string());
                 j.Key("slot").Int(t.childCubeObjIdx);
                 j.Key("cell");
                 Cell(j, x, y, z);

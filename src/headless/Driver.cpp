@@ -124,12 +124,12 @@ bool SetField(const FieldRef& f, int index, const std::string& value, std::strin
 }
 
 void WriteUi(Json& j, GameObject* o) {
-    if (!o->activeSelf() || o->destroyed()) return;
-    for (auto& c : o->components()) {
+    if (!o->ActiveSelf() || o->Destroyed()) return;
+    for (auto& c : o->Components()) {
         if (auto* t = dynamic_cast<Text*>(c.get())) j.Key(o->Path()).Str(t->text);
         else if (auto* f = dynamic_cast<InputField*>(c.get())) j.Key(o->Path()).Str(f->text);
     }
-    for (auto* ch : o->children()) WriteUi(j, ch);
+    for (auto* ch : o->Children()) WriteUi(j, ch);
 }
 
 }  // namespace
@@ -192,8 +192,8 @@ std::string Driver::Ok() const {
     j.BeginObject()
         .Key("ok").Bool(true)
         .Key("scene").Str(owner.engine().SceneName())
-        .Key("frame").Int(owner.engine().frame())
-        .Key("time").Num(owner.engine().time())
+        .Key("frame").Int(owner.engine().Frame())
+        .Key("time").Num(owner.engine().Time())
         .EndObject();
     return j.str();
 }
@@ -353,11 +353,11 @@ std::string Driver::State(bool full) {
     Json j;
     j.BeginObject();
     j.Key("scene").Str(e.SceneName());
-    j.Key("frame").Int(e.frame());
-    j.Key("time").Num(e.time());
+    j.Key("frame").Int(e.Frame());
+    j.Key("time").Num(e.Time());
     j.Key("suspended").Bool(e.Suspended());
     j.Key("statics").BeginObject();
-    for (auto& [owner, fields] : owner.state().Owners()) {
+    for (auto& [owner, fields] : owner.State().Owners()) {
         j.Key(owner).BeginObject();
         for (auto& f : fields) {
             if (f.bulky && !full) continue;
@@ -418,7 +418,7 @@ std::string Driver::Set(const std::vector<std::string>& args) {
     }
     std::string value = args[2];
     for (size_t k = 3; k < args.size(); ++k) value += " " + args[k];
-    for (auto& [name, fields] : owner.state().Owners()) {
+    for (auto& [name, fields] : owner.State().Owners()) {
         if (name != ownerName) continue;
         for (auto& f : fields) {
             if (f.name != field) continue;

@@ -35,7 +35,7 @@ public:
 
     // Runs one command; returns its JSON answer (without a line break).
     std::string Execute(const std::string& line);
-    bool quitRequested() const { return quit; }
+    bool QuitRequested() const { return quit; }
 
     // Splits a command line into words; double quotes group words with spaces.
     static std::vector<std::string> Tokenize(const std::string& line);

@@ -10,6 +10,7 @@
 #include "platform/Calendar.h"
 #include "platform/Json.h"
 #include "scenes/Game.h"
+#include "state/Difficulty.h"
 
 namespace lexi {
 
@@ -20,20 +21,20 @@ void WriteReview(Game& game, Json& j) {
     Learning* l = LearningOf(e);
     if (!l) return;
     const int today = Today(e);
-    LearnStore& deck = l->store();
+    LearnStore& deck = l->Store();
     j.Key("review").BeginObject();
     j.Key("today").Str(IsoDate(today));
     j.Key("deck").Int(deck.DeckSize());
     j.Key("due").Int(deck.DueCount(today));
     j.Key("deckByList").BeginArray();
-    for (int d = 0; d < 4; ++d) j.Int(deck.DeckSize(d));
+    for (int d = 0; d < kDifficultyCount; ++d) j.Int(deck.DeckSize(d));
     j.EndArray();
     j.Key("dueByList").BeginArray();
-    for (int d = 0; d < 4; ++d) j.Int(deck.DueCount(today, d));
+    for (int d = 0; d < kDifficultyCount; ++d) j.Int(deck.DueCount(today, d));
     j.EndArray();
     j.Key("history").Int(deck.HistorySize());
-    j.Key("inReview").Bool(l->session().active);
-    j.Key("persistent").Bool(deck.persistent());
+    j.Key("inReview").Bool(l->Session().active);
+    j.Key("persistent").Bool(deck.Persistent());
     j.EndObject();
 }
 

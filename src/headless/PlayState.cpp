@@ -7,13 +7,14 @@
 #include "platform/Render.h"
 #include "platform/Ui.h"
 #include "play/PlayScript.h"
+#include "state/ScenePaths.h"
 
 namespace lexi {
 
 namespace {
 
 const PlayScript* FindPlayScript(Engine& engine) {
-    GameObject* o = engine.Find("PlayScript");
+    GameObject* o = engine.Find(kPlayControllerPath);
     return o ? o->GetComponent<PlayScript>() : nullptr;
 }
 
@@ -30,7 +31,7 @@ void WritePlay(Game& game, Json& j) {
 }
 
 MakeCube* FindBoard(Engine& engine) {
-    GameObject* o = engine.Find("Scripts");
+    GameObject* o = engine.Find(kBoardPath);
     return o ? o->GetComponent<MakeCube>() : nullptr;
 }
 
@@ -38,7 +39,7 @@ MakeCube* FindBoard(Engine& engine) {
 bool LocateTile(Engine& e, const std::string& name, Vec2& pixel) {
     const MakeCube* board = FindBoard(e);
     GameObject* tile = board ? board->TileNamed(name) : nullptr;
-    if (!tile || !tile->activeInHierarchy()) return false;
+    if (!tile || !tile->ActiveInHierarchy()) return false;
     const PlayScript* p = FindPlayScript(e);
     Vec3 centre = tile->WorldPosition();
     if (auto* box = tile->GetComponent<BoxCollider>()) centre = tile->TransformPoint(box->center);
@@ -72,7 +73,7 @@ void AddPlaySection(Driver& driver) {
                            j.BeginObject().Key("hit");
                            const UiSystem* ui = e.Service<UiSystem>();
                            if (const Widget* w = ui ? ui->HitTest(p) : nullptr) j.Str(w->gameObject()->Path());
-                           else if (play->CastTap(p, hit)) j.Str(hit.object->name());
+                           else if (play->CastTap(p, hit)) j.Str(hit.object->Name());
                            else j.Null();
                            j.EndObject();
                            return j.str();

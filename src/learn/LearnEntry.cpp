@@ -3,6 +3,7 @@
 #include "learn/Learning.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
+#include "state/Difficulty.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -14,7 +15,7 @@ constexpr float kDimmed = 0.45f;
 // Centres every rectangle of a button (its face and the part that takes the taps) at x.
 void Shift(const ObjRef& obj, float x) {
     if (!obj) return;
-    for (auto& c : obj->components())
+    for (auto& c : obj->Components())
         if (auto* w = dynamic_cast<Widget*>(c.get())) {
             const float half = (w->offsetMax.x - w->offsetMin.x) * 0.5f;
             w->offsetMin.x = x - half;
@@ -35,7 +36,7 @@ std::string LearnEntry::Caption(bool zh, bool levelList, int due) {
 void LearnEntry::Start() {
     Engine& e = engine();
     if (Learning* l = LearningOf(e)) l->EndReview(e);
-    if (list >= 0) list = list <= 3 ? list : 0;
+    if (list >= 0) list = PlayedList(list);
     // As the scene's own buttons: the level list's are dead for its first half second, the menu's never.
     busyTime = list >= 0 ? 0.5f : 0;
     Refresh();
@@ -48,7 +49,7 @@ void LearnEntry::Update(float dt) {
 void LearnEntry::Refresh() {
     Engine& e = engine();
     Learning* l = LearningOf(e);
-    due = l ? l->store().DueCount(Today(e), list) : 0;
+    due = l ? l->Store().DueCount(Today(e), list) : 0;
     const bool levelList = list >= 0;
     if (reviewButton) {
         reviewButton->SetActive(levelList || due > 0);
@@ -57,7 +58,7 @@ void LearnEntry::Refresh() {
         if (auto* b = reviewButton->GetComponent<Button>()) b->interactable = due > 0;
         if (auto* face = reviewButton->GetComponent<Image>()) face->color.a = due > 0 ? 1.0f : kDimmed;
     }
-    const bool beside = reviewButton && reviewButton->activeSelf();
+    const bool beside = reviewButton && reviewButton->ActiveSelf();
     if (progressButton) Shift(progressButton, beside ? progressBesideX : progressAloneX);
 }
 

@@ -71,7 +71,7 @@ const char* SetKindName(SetKind kind) {
 LearnStore::LearnStore(const std::string& path) : store(std::make_unique<TableStore>(path, Schema())) {}
 LearnStore::~LearnStore() = default;
 
-bool LearnStore::persistent() const { return store->persistent(); }
+bool LearnStore::Persistent() const { return store->Persistent(); }
 
 std::optional<DeckWord> LearnStore::Find(int list, int record) {
     auto rows = store->Query(

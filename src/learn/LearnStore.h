@@ -68,8 +68,8 @@ public:
     // Drops a word the deck holds but its list no longer has.
     void Forget(int list, int record);
 
-    bool persistent() const;
-    TableStore& tables() { return *store; }
+    bool Persistent() const;
+    TableStore& Tables() { return *store; }
 
 private:
     std::unique_ptr<TableStore> store;

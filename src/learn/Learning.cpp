@@ -5,6 +5,7 @@
 #include "platform/Calendar.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "state/Difficulty.h"
 #include "state/SharedState.h"
 #include "state/WordList.h"
 
@@ -20,7 +21,7 @@ int Today(Engine& engine) {
 }
 
 int Learning::ListSize(Engine& engine, int list) {
-    const int at = std::clamp(list, 0, 3);
+    const int at = PlayedList(list);
     if (listSizes[at] < 0) {
         // Counted as the game loads a list (a piece with eight quotes is a record), without the
         // log lines of its damaged pieces, which the game's own loading already writes.
@@ -47,7 +48,7 @@ bool Learning::ArmReviewSet(Engine& engine, int listFilter, const std::string& o
         due = tables->Due(today, list, kReviewSetWords);
         clean = true;
         for (const DeckWord& w : due) {
-            if (w.list >= 0 && w.list <= 3 && w.record >= 0 && w.record < ListSize(engine, w.list)) continue;
+            if (PlayedList(w.list) == w.list && w.record >= 0 && w.record < ListSize(engine, w.list)) continue;
             tables->Forget(w.list, w.record);
             clean = false;
         }

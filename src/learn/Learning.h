@@ -39,8 +39,8 @@ public:
     // The tables in the settings database at path; in memory for an empty path.
     explicit Learning(const std::string& storePath);
 
-    LearnStore& store() { return *tables; }
-    const ReviewSession& session() const { return review; }
+    LearnStore& Store() { return *tables; }
+    const ReviewSession& Session() const { return review; }
     bool InReview() const { return review.active || review.armed; }
 
     // Chooses the next review set of listFilter (-1: every list) and hands it to the game's

@@ -1,6 +1,8 @@
 #pragma once
 // The names of the four word lists (the difficulties) in both interface languages, as the menu
 // and the level list show them.
+#include "state/Difficulty.h"
+
 namespace lexi {
 
 struct ListName {
@@ -12,6 +14,6 @@ struct ListName {
 inline constexpr ListName kListNames[] = {{"Easy", "初級"}, {"Medium", "中級"}, {"Hard", "檢定"}, {"Common", "常用"}};
 
 // Any other difficulty plays the Easy list.
-inline const ListName& ListNameOf(int list) { return kListNames[list >= 0 && list <= 3 ? list : 0]; }
+inline const ListName& ListNameOf(int list) { return kListNames[PlayedList(list)]; }
 
 }  // namespace lexi

@@ -6,6 +6,7 @@
 #include "learn/Learning.h"
 #include "platform/Engine.h"
 #include "play/Records.h"
+#include "state/Difficulty.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -25,7 +26,7 @@ int CurrentStreak(const std::vector<DayCount>& days, int today) {
 
 ListProgress ReadListProgress(Engine& engine, LearnStore& store, int list, int today) {
     ListProgress p;
-    list = std::clamp(list, 0, 3);
+    list = PlayedList(list);
     Prefs& prefs = engine.prefs();
     p.lessons = std::min(Shared(engine).MenuScript.MaxLevel[list], kRecordCountLessons);
 

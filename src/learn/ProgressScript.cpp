@@ -8,14 +8,13 @@
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "play/Records.h"
+#include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
 
 namespace {
-
-// The tab buttons, by list, as the selection page names its difficulty buttons.
-constexpr const char* kTabs[] = {"PbEasy", "PbMedium", "PbExam", "PbLife"};
 
 // Card sizes in reference units; the page stacks them on a tall screen, pairs them on a wide one.
 constexpr float kTop = 400;           // below the header and the tabs
@@ -61,14 +60,14 @@ void ProgressScript::Start() {
     SharedState& s = Shared(engine());
     zh = s.StartScript.LangZhFlag;
     s.StartScript.BannerViewReloadFlag = true;
-    list = std::clamp(s.MenuScript.SelDiff, 0, 3);
+    list = PlayedList(s.MenuScript.SelDiff);
     Show();
     Layout();
 }
 
 void ProgressScript::Update(float dt) {
     if (busyTime >= 0) busyTime -= dt;
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene("Menu");
     Layout();
 }
@@ -76,7 +75,7 @@ void ProgressScript::Update(float dt) {
 void ProgressScript::OnList(int l) {
     if (busyTime > 0 || l == list) return;
     busyTime = 0.1f;
-    list = std::clamp(l, 0, 3);
+    list = PlayedList(l);
     Show();
 }
 
@@ -87,10 +86,10 @@ void ProgressScript::OnButtonHome() {
 }
 
 void ProgressScript::SetText(const std::string& path, const std::string& text) {
-    GameObject* o = engine().Find(kProgressRoot + path);
+    GameObject* o = engine().Find(path);
     Text* t = o ? o->GetComponent<Text>() : nullptr;
     if (!t) {
-        LogLine("Progress page: no text at " + std::string(kProgressRoot) + path);
+        LogLine("Progress page: no text at " + path);
         return;
     }
     t->text = text;
@@ -99,39 +98,41 @@ void ProgressScript::SetText(const std::string& path, const std::string& text) {
 void ProgressScript::Show() {
     Engine& e = engine();
     Learning* l = LearningOf(e);
-    shown = l ? ReadListProgress(e, l->store(), list, Today(e)) : ListProgress{};
-    const std::string root = kProgressRoot;
+    shown = l ? ReadListProgress(e, l->Store(), list, Today(e)) : ListProgress{};
 
     // The chosen tab wears the highlight, as the selection page does.
-    GameObject* light = e.Find(root + "Lists/PbSelLight");
-    GameObject* tab = e.Find(root + "Lists/" + kTabs[list]);
+    GameObject* light = e.Find(kProgressTabHighlight);
+    GameObject* tab = e.Find(std::string(kProgressTabs) + "/" + kDiffButtonNames[list]);
     if (light && tab) light->localPosition = tab->localPosition;
 
-    SetText("Menus/ListText", ListNameOf(list).In(zh));
-    SetText("Summary/Stat0/Value", LessonsText(shown));
-    SetText("Summary/Stat1/Value", std::to_string(shown.wordsLearned));
-    SetText("Summary/Stat2/Value", std::to_string(shown.inReview));
-    SetText("Summary/Stat2/Note", DueText(zh, shown));
+    SetText(kProgressListText, ListNameOf(list).In(zh));
+    const auto stat = [](int i, const char* part) {
+        return std::string(kProgressSummary) + "/" + kProgressStatPrefix + std::to_string(i) + "/" + part;
+    };
+    SetText(stat(0, kProgressStatValue), LessonsText(shown));
+    SetText(stat(1, kProgressStatValue), std::to_string(shown.wordsLearned));
+    SetText(stat(2, kProgressStatValue), std::to_string(shown.inReview));
+    SetText(stat(2, kProgressStatNote), DueText(zh, shown));
 
     for (int i = 0; i < kBestTimes; ++i) {
-        const std::string row = "Best/Rows/Row" + std::to_string(i);
+        const std::string row = std::string(kProgressBestRows) + "/" + kProgressBestRowPrefix + std::to_string(i);
         const bool has = i < static_cast<int>(shown.best.size());
-        if (GameObject* r = e.Find(root + row)) r->SetActive(has);
-        SetText(row + "/Name", has ? BestRowText(zh, shown.best[i]) : "");
-        SetText(row + "/Time", has ? FormatPlayTime(shown.best[i].seconds) : "");
+        if (GameObject* r = e.Find(row)) r->SetActive(has);
+        SetText(row + "/" + kProgressBestRowName, has ? BestRowText(zh, shown.best[i]) : "");
+        SetText(row + "/" + kProgressBestRowTime, has ? FormatPlayTime(shown.best[i].seconds) : "");
     }
-    if (GameObject* none = e.Find(root + "Best/Empty")) none->SetActive(shown.best.empty());
+    if (GameObject* none = e.Find(kProgressBestEmpty)) none->SetActive(shown.best.empty());
 
-    SetText("Chart/Streak", StreakText(zh, shown.streak));
+    SetText(kProgressStreak, StreakText(zh, shown.streak));
     const int most = *std::max_element(shown.setsPerDay.begin(), shown.setsPerDay.end());
     const int peak = std::max(1, most);
     // The tallest bar's count, so the bars read as numbers; nothing to read when none was played.
     const std::string sets = zh ? std::to_string(peak) + " 組" : std::to_string(peak) + (peak == 1 ? " set" : " sets");
-    SetText("Chart/Peak", most == 0 ? "" : sets);
-    GameObject* bars = e.Find(root + "Chart/Bars");
+    SetText(kProgressPeak, most == 0 ? "" : sets);
+    GameObject* bars = e.Find(kProgressBars);
     auto* area = bars ? bars->GetComponent<Widget>() : nullptr;
     for (int d = 0; d < kChartDays && area; ++d) {
-        GameObject* bar = bars->FindChild("Bar" + std::to_string(d));
+        GameObject* bar = bars->FindChild(kProgressBarPrefix + std::to_string(d));
         auto* img = bar ? bar->GetComponent<Image>() : nullptr;
         if (!img) continue;
         const int sets = shown.setsPerDay[d];
@@ -153,10 +154,9 @@ void ProgressScript::Layout() {
     if (across == laidOutW && upDown == laidOutH) return;
     laidOutW = across;
     laidOutH = upDown;
-    const std::string root = kProgressRoot;
-    Widget* summary = WidgetAt(e, root + "Summary");
-    Widget* chart = WidgetAt(e, root + "Chart");
-    Widget* best = WidgetAt(e, root + "Best");
+    Widget* summary = WidgetAt(e, kProgressSummary);
+    Widget* chart = WidgetAt(e, kProgressChart);
+    Widget* best = WidgetAt(e, kProgressBest);
     const float stacked = kTop + kSummaryH + kChartH + kBestH + 3 * kGap;
     if (upDown >= stacked) {
         // A tall screen gives what it has to spare to the chart, up to a height that still reads.

@@ -13,8 +13,6 @@
 
 namespace lexi {
 
-inline constexpr const char* kProgressRoot = "ProgressPanel/Canvas/";
-
 class ProgressScript : public Component {
 public:
     void Start() override;

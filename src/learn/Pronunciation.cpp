@@ -7,14 +7,13 @@
 #include "platform/Speech.h"
 #include "platform/Ui.h"
 #include "play/PlayScript.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
 
 namespace {
 
-constexpr const char* kWordLine = "UiGroup/Canvas/TextMessages/TextWord";
-constexpr const char* kExampleLine = "UiGroup/Canvas/TextMessages/TextExample";
 // A press that travels further than this (reference units) before its release is a drag of
 // the board, not a tap on a line.
 constexpr float kTapSlop = 40;
@@ -25,7 +24,7 @@ Text* TextOf(const ObjRef& obj) { return obj ? obj->GetComponent<Text>() : nullp
 
 bool Shows(const ObjRef& obj) {
     Text* t = TextOf(obj);
-    return t && obj->activeInHierarchy() && !t->text.empty();
+    return t && obj->ActiveInHierarchy() && !t->text.empty();
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ Pronunciation::Line Pronunciation::LineAt(Vec2 p) const {
 }
 
 void Pronunciation::WatchTaps() {
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.buttonDown) {
         pressedOn = in.pointerOnUi ? Line::None : LineAt(in.pointer);
         pressAt = in.pointer;

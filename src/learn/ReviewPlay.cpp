@@ -8,6 +8,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "play/PlayScript.h"
+#include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -17,11 +19,9 @@ namespace {
 // Long enough to read two short lines.
 constexpr float kDoneSeconds = 1.6f;
 
-int ListOf(int selDiff) { return selDiff >= 0 && selDiff <= 3 ? selDiff : 0; }
-
 SetOutcome OutcomeOf(const PlayScript& play, Engine& engine) {
     SetOutcome o;
-    o.list = ListOf(play.SelDiff);
+    o.list = PlayedList(play.SelDiff);
     o.kind = InReviewSet(engine) ? SetKind::Review : play.SelFun == 1 ? SetKind::Random : SetKind::Lesson;
     o.lesson = o.kind == SetKind::Lesson ? play.SelLevel : -1;
     o.seconds = play.CurrentRunTime;
@@ -31,19 +31,19 @@ SetOutcome OutcomeOf(const PlayScript& play, Engine& engine) {
 void Record(Engine& engine, const SetOutcome& o) {
     Learning* l = LearningOf(engine);
     if (!l) return;
-    l->store().RecordSet(o, Today(engine));
+    l->Store().RecordSet(o, Today(engine));
 }
 
 }  // namespace
 
 bool InReviewSet(Engine& engine) {
     Learning* l = LearningOf(engine);
-    return l && l->session().active;
+    return l && l->Session().active;
 }
 
 int QuestionsInSet(Engine& engine) {
     Learning* l = LearningOf(engine);
-    return l && l->session().active ? std::clamp(l->session().words, 1, QuestionAmount) : QuestionAmount;
+    return l && l->Session().active ? std::clamp(l->Session().words, 1, QuestionAmount) : QuestionAmount;
 }
 
 void ReviewBoardStart(PlayScript& play) {
@@ -51,7 +51,7 @@ void ReviewBoardStart(PlayScript& play) {
     Learning* l = LearningOf(e);
     if (!l) return;
     l->BeginBoard(e);
-    if (!l->session().active) return;
+    if (!l->Session().active) return;
     const bool zh = play.LangZhFlag;
     play.LevelName = std::string(ListNameOf(play.SelDiff).In(zh)) + ": " + (zh ? "複習" : "Review") + " - " +
                      std::to_string(Shared(e).MenuScript.ExamRunIndex + 1);
@@ -59,7 +59,7 @@ void ReviewBoardStart(PlayScript& play) {
     play.RecordTimeFormatted.clear();
 }
 
-void NoteTestJudged(const PlayScript& play) {
+void NoteTestJudged(PlayScript& play) {
     Engine& e = play.engine();
     const auto& m = Shared(e).MenuScript;
     SetOutcome o = OutcomeOf(play, e);
@@ -72,7 +72,7 @@ void NoteTestJudged(const PlayScript& play) {
     Record(e, o);
 }
 
-void NoteTestNotShown(const PlayScript& play) {
+void NoteTestNotShown(PlayScript& play) {
     Engine& e = play.engine();
     const auto& m = Shared(e).MenuScript;
     SetOutcome o = OutcomeOf(play, e);
@@ -84,7 +84,7 @@ void NextReviewSet(PlayScript& play) {
     Engine& e = play.engine();
     Learning* l = LearningOf(e);
     if (!l) return;
-    const ReviewSession s = l->session();
+    const ReviewSession s = l->Session();
     if (l->ArmReviewSet(e, s.listFilter, s.origin)) {
         LogLine("Play Next");
         e.LoadScene("MainGame");
@@ -103,7 +103,7 @@ void AgainReviewSet(Engine& engine) {
 
 std::string SceneToLeaveTo(Engine& engine, int selFun) {
     Learning* l = LearningOf(engine);
-    if (l && l->InReview() && !l->session().origin.empty()) return l->session().origin;
+    if (l && l->InReview() && !l->Session().origin.empty()) return l->Session().origin;
     return selFun == 1 ? "Menu" : "Level";
 }
 

@@ -20,9 +20,9 @@ int QuestionsInSet(Engine& engine);
 
 // The test was judged: every word answered wrong enters the review deck, every word of a review
 // answered right moves on; the set's history row is written with them.
-void NoteTestJudged(const PlayScript& play);
+void NoteTestJudged(PlayScript& play);
 // The test could not be built: the set failed without asking, so all its words enter the deck.
-void NoteTestNotShown(const PlayScript& play);
+void NoteTestNotShown(PlayScript& play);
 
 // Next in a review set: the next due words, or the "all reviewed" message and back to where
 // the review began. No interstitial between review sets.
@@ -44,7 +44,5 @@ private:
     float left = 0;
     bool gone = false;
 };
-
-inline constexpr const char* kReviewDonePanel = "UiGroup/Canvas/ReviewDonePanel";
 
 }  // namespace lexi

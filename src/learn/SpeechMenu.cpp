@@ -27,7 +27,7 @@ void SpeechMenu::Start() {
 
 void SpeechMenu::Update(float) {
     // The dialog belongs to the selection page; it never outlives it.
-    if (dialog && dialog->activeSelf() && page && !page->activeSelf()) dialog->SetActive(false);
+    if (dialog && dialog->ActiveSelf() && page && !page->ActiveSelf()) dialog->SetActive(false);
 }
 
 void SpeechMenu::OnOpen() {

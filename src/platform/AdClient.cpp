@@ -149,7 +149,7 @@ OfflineAdClient::~OfflineAdClient() { context->engine = nullptr; }
 
 void OfflineAdClient::SetPauseGameDuringFullScreenAd(bool pause) { context->pauseGame = pause; }
 
-OfflineAdSettings& OfflineAdClient::settings() { return context->settings; }
+OfflineAdSettings& OfflineAdClient::Settings() { return context->settings; }
 
 void OfflineAdClient::Initialize(const std::string& appId) { application = appId; }
 
@@ -223,7 +223,7 @@ void OfflineAdClient::Tick(float dt) {
     for (auto& b : liveBanners) finishLoad(*b, b->load, b->loaded);
     for (auto& i : liveInters) finishLoad(*i, i->load, i->loaded);
 
-    InputState& in = engine.mutableInput();
+    InputState& in = engine.MutableInput();
     Interstitial* up = nullptr;
     for (auto& i : liveInters) {
         if (!i->visible) continue;

@@ -154,8 +154,8 @@ public:
     void SetHouseAds(std::vector<HouseAd> ads, std::string mark) override;
 
     // Tests and tools change the simulation while the game runs.
-    OfflineAdSettings& settings();
-    const std::string& appId() const { return application; }
+    OfflineAdSettings& Settings();
+    const std::string& AppId() const { return application; }
 
     // Banner height in reference units (the shorter screen side is 1080 units).
     static constexpr float kBannerHeight = 90;

@@ -34,7 +34,7 @@ void CameraRig::Awake() {
             // Copy: a rig's step may not add rigs, but keep the loop safe if one does.
             auto rigs = list->rigs;
             for (CameraRig* r : rigs)
-                if (r->enabled && !r->gameObject()->destroyed() && r->gameObject()->activeInHierarchy())
+                if (r->enabled && !r->gameObject()->Destroyed() && r->gameObject()->ActiveInHierarchy())
                     r->LateUpdate(dt);
         });
     }
@@ -57,7 +57,7 @@ GameObject* CameraRig::Target() {
     return target.get();
 }
 
-float CameraRig::cameraDistance() const {
+float CameraRig::CameraDistance() const {
     float d = distanceIn ? *distanceIn : 0;
     return std::max(restingDistance, d);
 }
@@ -117,9 +117,9 @@ void CameraRig::TurnTo(float yaw, float tilt) {
 }
 
 Vec3 CameraRig::EyeFor(float yaw, float tilt) const {
-    Quat turn = gameObject()->parent() ? gameObject()->parent()->WorldRotation() : Quat::Identity();
+    Quat turn = gameObject()->Parent() ? gameObject()->Parent()->WorldRotation() : Quat::Identity();
     turn = turn * Quat::Euler(0, yaw, 0);
-    Vec3 local = Vec3{0, pivotHeight, 0} + Quat::Euler(-tilt, 0, 0).Rotate({0, 0, -cameraDistance()});
+    Vec3 local = Vec3{0, pivotHeight, 0} + Quat::Euler(-tilt, 0, 0).Rotate({0, 0, -CameraDistance()});
     return gameObject()->WorldPosition() + turn.Rotate(local);
 }
 
@@ -131,7 +131,7 @@ void CameraRig::Apply() {
         pivot->localRotation = Quat::Euler(-tiltView, 0, 0);
     }
     if (cameraObject) {
-        cameraObject->localPosition = {0, 0, -cameraDistance()};
+        cameraObject->localPosition = {0, 0, -CameraDistance()};
         cameraObject->localRotation = Quat::Identity();
     }
     if (backdrop && cameraObject) {

@@ -59,16 +59,16 @@ public:
     // reach of the rest).
     void ReturnToRest();
     void TurnTo(float yaw, float tilt);
-    float restYaw() const { return restYawAim; }
-    float restTilt() const { return restTiltAim; }
+    float RestYaw() const { return restYawAim; }
+    float RestTilt() const { return restTiltAim; }
     // Where the camera would stand, with the rig where it is now, looking at yaw and tilt.
     Vec3 EyeFor(float yaw, float tilt) const;
     // Puts the rig on its target and the view on its aim at once.
     void Snap();
 
-    float lookAngle() const { return yawAim; }
-    float tiltAngle() const { return tiltAim; }
-    float cameraDistance() const;
+    float LookAngle() const { return yawAim; }
+    float TiltAngle() const { return tiltAim; }
+    float CameraDistance() const;
 
 private:
     void Apply();

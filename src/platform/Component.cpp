@@ -4,7 +4,9 @@
 
 namespace lexi {
 
-Engine& Component::engine() const { return owner->engine(); }
+Engine& Component::engine() { return owner->engine(); }
+
+const Engine& Component::engine() const { return owner->engine(); }
 
 void Component::OnMessage(const std::string& message, std::function<void(const MessageArg&)> handler) {
     handlers[message] = std::move(handler);

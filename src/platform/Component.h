@@ -22,7 +22,9 @@ public:
     virtual void OnGUI() {}
 
     GameObject* gameObject() const { return owner; }
-    Engine& engine() const;
+    // A const component reads its engine and cannot change it.
+    Engine& engine();
+    const Engine& engine() const;
 
     bool enabled = true;
 

@@ -117,7 +117,7 @@ void Engine::Step(float stepDt) {
 
     for (auto& h : preHooks) h(*this, dt);
 
-    auto runnable = [](Component* c) { return c->enabled && !c->removed && c->owner->activeInHierarchy(); };
+    auto runnable = [](Component* c) { return c->enabled && !c->removed && c->owner->ActiveInHierarchy(); };
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i];
         if (!c->started && runnable(c)) {

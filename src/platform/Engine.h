@@ -53,7 +53,7 @@ public:
     // First object anywhere with that name.
     GameObject* FindByName(const std::string& name) const;
     void DontDestroyOnLoad(GameObject* obj);
-    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objs; }
+    const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objs; }
     std::vector<GameObject*> Roots() const;
 
     // ---- Scenes
@@ -75,20 +75,21 @@ public:
     void SetSuspended(bool s) { suspended = s; }
     bool Suspended() const { return suspended; }
 
-    float deltaTime() const { return dt; }
-    double time() const { return engineTime; }
-    long long frame() const { return frameCount; }
+    float DeltaTime() const { return dt; }
+    double Time() const { return engineTime; }
+    long long Frame() const { return frameCount; }
 
     // ---- Services
     Resources& resources() { return res; }
     InputQueue& inputQueue() { return queue; }
-    const InputState& input() const { return current; }
-    InputState& mutableInput() { return current; }
+    const InputState& Input() const { return current; }
+    InputState& MutableInput() { return current; }
     Random& random() { return rng; }
     Prefs& prefs() { return *store; }
     const Prefs& prefs() const { return *store; }
     void SetPrefs(std::unique_ptr<Prefs> p) { store = std::move(p); }
     Screen& screen() { return scr; }
+    const Screen& screen() const { return scr; }
     void SetAudio(AudioOut* out) { audio = out; }
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume);
     const std::vector<std::string>& PlayedClips() const { return played; }

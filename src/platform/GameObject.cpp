@@ -62,7 +62,7 @@ std::string GameObject::Path() const {
     return parentObj ? parentObj->Path() + "/" + objName : objName;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::ActiveInHierarchy() const {
     for (const GameObject* p = this; p; p = p->parentObj)
         if (!p->active) return false;
     return true;

@@ -38,20 +38,20 @@ public:
 
     Engine& engine() const { return owner; }
 
-    const std::string& name() const { return objName; }
+    const std::string& Name() const { return objName; }
     void SetName(std::string n) { objName = std::move(n); }
 
     // Hierarchy. SetParent keeps the local transform unless keepWorld is true.
-    GameObject* parent() const { return parentObj; }
-    const std::vector<GameObject*>& children() const { return childObjs; }
+    GameObject* Parent() const { return parentObj; }
+    const std::vector<GameObject*>& Children() const { return childObjs; }
     void SetParent(GameObject* newParent, bool keepWorld = false);
     // Child by relative path "A/B".
     GameObject* FindChild(const std::string& path) const;
     // Path from the root, "A/B/C".
     std::string Path() const;
 
-    bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    bool ActiveSelf() const { return active; }
+    bool ActiveInHierarchy() const;
     void SetActive(bool value) { active = value; }
 
     // Transform.
@@ -75,12 +75,12 @@ public:
     T* GetComponent() const;
     template <class T>
     T* GetComponentInChildren() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return comps; }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return comps; }
 
     // Calls the handler registered under name on each component; nothing happens without one.
     void SendMessage(const std::string& message, const MessageArg& arg = {});
 
-    bool destroyed() const { return dying; }
+    bool Destroyed() const { return dying; }
 
 private:
     friend class Engine;

@@ -30,7 +30,7 @@ struct InputState {
     std::string typed;
     bool pointerOnUi = false;  // the current press belongs to an interface widget
 
-    int touchCount() const { return static_cast<int>(touches.size()); }
+    int TouchCount() const { return static_cast<int>(touches.size()); }
     bool KeyDown(Key k) const { return keysDown.count(k) != 0; }
     void ClearKey(Key k) { keysDown.erase(k); }
 };
@@ -51,8 +51,8 @@ public:
     // step are delivered as a press now and the release in the next step.
     InputState Latch();
 
-    Vec2 pointer() const { return pointerPos; }
-    bool held() const { return buttonHeld; }
+    Vec2 Pointer() const { return pointerPos; }
+    bool Held() const { return buttonHeld; }
 
     // Pixels of pointer movement that make one unit of the "Mouse X"/"Mouse Y" axes.
     static constexpr float kAxisPerPixel = 0.1f;

@@ -97,8 +97,8 @@ public:
     size_t KeptUpdates() const override { return kept.size(); }
 
     // The file is open (it may still refuse reads and writes for a while).
-    bool persistent() const { return db != nullptr; }
-    const std::string& path() const { return dbPath; }
+    bool Persistent() const { return db != nullptr; }
+    const std::string& Path() const { return dbPath; }
 
 private:
     using Clock = std::chrono::steady_clock;

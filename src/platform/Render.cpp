@@ -62,13 +62,13 @@ float SlabHit(const Vec3& o, const Vec3& d, const Vec3& h) {
 
 }  // namespace
 
-bool Raycast(Engine& engine, const Ray& ray, float maxDistance, RaycastHit& hit) {
+bool Raycast(const Engine& engine, const Ray& ray, float maxDistance, RaycastHit& hit) {
     bool found = false;
     hit = {};
     hit.distance = maxDistance;
-    for (auto& sp : engine.objects()) {
+    for (auto& sp : engine.Objects()) {
         GameObject* o = sp.get();
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        if (o->Destroyed() || !o->ActiveInHierarchy()) continue;
         auto* box = o->GetComponent<BoxCollider>();
         if (!box || !box->enabled) continue;
         Vec3 scale = o->LossyScale();
@@ -92,8 +92,8 @@ bool Raycast(Engine& engine, const Ray& ray, float maxDistance, RaycastHit& hit)
 }
 
 Camera* MainCamera(Engine& engine) {
-    for (auto& sp : engine.objects())
-        if (!sp->destroyed())
+    for (auto& sp : engine.Objects())
+        if (!sp->Destroyed())
             if (auto* c = sp->GetComponent<Camera>()) return c;
     return nullptr;
 }

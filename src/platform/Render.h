@@ -72,7 +72,7 @@ struct RaycastHit {
 };
 
 // The nearest collider of an active object along the ray within maxDistance.
-bool Raycast(Engine& engine, const Ray& ray, float maxDistance, RaycastHit& hit);
+bool Raycast(const Engine& engine, const Ray& ray, float maxDistance, RaycastHit& hit);
 
 // The first camera of the scene (the main camera), or null.
 Camera* MainCamera(Engine& engine);

@@ -48,8 +48,8 @@ public:
     // Every step or none; false (and one log line) when it could not be written.
     bool Write(const std::vector<SqlStep>& steps);
 
-    bool persistent() const { return onFile; }
-    const std::string& path() const { return filePath; }
+    bool Persistent() const { return onFile; }
+    const std::string& Path() const { return filePath; }
     // Called after each write that reached the file, before Write returns (a host whose files
     // live in a folder it must copy out, as the browser's, copies it then).
     void SetWrittenHook(std::function<void()> hook) { written = std::move(hook); }

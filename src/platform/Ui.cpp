@@ -14,7 +14,7 @@ namespace {
 constexpr float kScrollSlop = 12.0f;
 
 const Widget* ParentWidget(const GameObject* obj) {
-    for (GameObject* p = obj->parent(); p; p = p->parent())
+    for (GameObject* p = obj->Parent(); p; p = p->Parent())
         if (auto* w = p->GetComponent<Widget>()) return w;
     return nullptr;
 }
@@ -112,7 +112,7 @@ void ScrollView::SetValue(float v) {
 }
 
 void ScrollView::Apply() {
-    auto& kids = gameObject()->children();
+    auto& kids = gameObject()->Children();
     if (kids.empty()) return;
     kids.front()->localPosition.y = -(1.0f - value) * Overflow();
 }
@@ -144,7 +144,7 @@ Widget* UiSystem::Captured() const { return capturedObj ? captured : nullptr; }
 InputField* UiSystem::Focused() const {
     if (!focusedObj) return nullptr;
     auto* f = focusedObj->GetComponent<InputField>();
-    return f && f->focused && focusedObj->activeInHierarchy() ? f : nullptr;
+    return f && f->focused && focusedObj->ActiveInHierarchy() ? f : nullptr;
 }
 
 void UiSystem::Focus(InputField* field) {
@@ -156,9 +156,9 @@ void UiSystem::Focus(InputField* field) {
 InputField* UiSystem::NextField(const InputField* from) const {
     std::vector<InputField*> fields;
     std::function<void(GameObject*)> visit = [&](GameObject* o) {
-        if (!o->activeSelf() || o->destroyed()) return;
+        if (!o->ActiveSelf() || o->Destroyed()) return;
         if (auto* f = o->GetComponent<InputField>(); f && f->enabled && !f->readOnly) fields.push_back(f);
-        for (auto* ch : o->children()) visit(ch);
+        for (auto* ch : o->Children()) visit(ch);
     };
     for (GameObject* root : engine.Roots()) visit(root);
     auto at = std::find(fields.begin(), fields.end(), from);
@@ -171,14 +171,14 @@ Widget* UiSystem::HitTest(Vec2 p) const {
     Widget* best = nullptr;
     // Widgets inside a scroll view answer only where its viewport shows them.
     std::function<void(GameObject*, bool)> visit = [&](GameObject* o, bool clipped) {
-        if (!o->activeSelf() || o->destroyed()) return;
-        for (auto& c : o->components()) {
+        if (!o->ActiveSelf() || o->Destroyed()) return;
+        for (auto& c : o->Components()) {
             auto* w = dynamic_cast<Widget*>(c.get());
             if (!w || !w->enabled) continue;
             if (dynamic_cast<ScrollView*>(w)) clipped = clipped || !w->ScreenRect().Contains(p);
             if (!clipped && w->Interactive() && w->ScreenRect().Contains(p)) best = w;
         }
-        for (auto* ch : o->children()) visit(ch, clipped);
+        for (auto* ch : o->Children()) visit(ch, clipped);
     };
     if (GameObject* modal = modalRoot.get()) {
         visit(modal, false);
@@ -201,7 +201,7 @@ void UiSystem::ClearModal() {
 }
 
 void UiSystem::Dispatch() {
-    InputState& in = engine.mutableInput();
+    InputState& in = engine.MutableInput();
     if (modalRoot && (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back))) {
         // The dialog takes the key, so the game behind it never sees it.
         in.ClearKey(Key::Escape);
@@ -223,7 +223,7 @@ void UiSystem::Dispatch() {
     } else if (Widget* w = Captured(); w && in.buttonHeld) {
         // A press on a button inside a list turns into a scroll once it moves far enough.
         if (!dynamic_cast<ScrollView*>(w) && std::abs(p.y - pressAt.y) > kScrollSlop) {
-            for (GameObject* o = w->gameObject()->parent(); o; o = o->parent()) {
+            for (GameObject* o = w->gameObject()->Parent(); o; o = o->Parent()) {
                 if (auto* sv = o->GetComponent<ScrollView>()) {
                     if (auto* b = dynamic_cast<Button*>(w)) b->pressed = false;
                     captured = sv;
@@ -250,7 +250,7 @@ void UiSystem::Dispatch() {
     }
     if (in.wheel != 0) {
         Widget* w = HitTest(p);
-        for (GameObject* at = w ? w->gameObject() : nullptr; at; at = at->parent())
+        for (GameObject* at = w ? w->gameObject() : nullptr; at; at = at->Parent())
             if (auto* sv = at->GetComponent<ScrollView>()) {
                 sv->Wheel(in.wheel);
                 break;

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "play/PlayScript.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -38,7 +39,7 @@ std::array<Vec3, 8> LetterCorners(const BoardModel& model, int s) {
 std::optional<std::array<Vec3, 8>> LiveTileCorners(const MakeCube& mc, int s) {
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     bool any = false;
-    const BoardModel& model = mc.model();
+    const BoardModel& model = mc.Model();
     for (int z = 0; z < model.DefMaxZ(); ++z)
         for (int y = 1; y < model.DefMaxY(); ++y)
             for (int x = 1; x < model.DefMaxX(); ++x) {
@@ -62,9 +63,9 @@ float BoardFraming::TargetFieldOfView() const {
     GameObject* b = board.get();
     auto* mc = b ? b->GetComponent<MakeCube>() : nullptr;
     auto* cam = gameObject()->GetComponent<Camera>();
-    GameObject* pivot = gameObject()->parent();
-    if (!mc || !cam || !pivot || mc->model().MastStringMax() <= 0) return 0;
-    const BoardModel& model = mc->model();
+    GameObject* pivot = gameObject()->Parent();
+    if (!mc || !cam || !pivot || mc->Model().MastStringMax() <= 0) return 0;
+    const BoardModel& model = mc->Model();
 
     // The intro's zooms move the camera only a few units, so its distance now is close to where
     // it rests when play starts (the lens is fixed then).
@@ -94,10 +95,10 @@ float BoardFraming::LetterFieldOfView(int s, float wordFov) const {
     GameObject* b = board.get();
     auto* mc = b ? b->GetComponent<MakeCube>() : nullptr;
     auto* cam = gameObject()->GetComponent<Camera>();
-    GameObject* pivot = gameObject()->parent();
-    GameObject* rigObject = pivot ? pivot->parent() : nullptr;
+    GameObject* pivot = gameObject()->Parent();
+    GameObject* rigObject = pivot ? pivot->Parent() : nullptr;
     auto* rig = rigObject ? rigObject->GetComponent<CameraRig>() : nullptr;
-    if (!mc || !cam || !rig || wordFov <= 0 || s < 0 || s >= std::min<int>(mc->model().MastStringMax(), BoardModel::kLetterSlots)) return 0;
+    if (!mc || !cam || !rig || wordFov <= 0 || s < 0 || s >= std::min<int>(mc->Model().MastStringMax(), BoardModel::kLetterSlots)) return 0;
     const int screenHeight = engine().screen().height;
     if (screenHeight <= 0) return 0;
 
@@ -107,7 +108,7 @@ float BoardFraming::LetterFieldOfView(int s, float wordFov) const {
     Quat rot = gameObject()->WorldRotation();
     auto corners = LiveTileCorners(*mc, s);
     if (!corners) return 0;
-    Vec3 aim = mc->model().Letter(s).MjMastObjSecPos + Vec3{0, rig->pivotHeight, 0};
+    Vec3 aim = mc->Model().Letter(s).MjMastObjSecPos + Vec3{0, rig->pivotHeight, 0};
     Vec3 eye = aim + rot.Rotate({0, 0, -distance});
     Quat toView = rot.Inverse();
     float aspect = cam->Aspect();
@@ -129,8 +130,8 @@ float BoardFraming::LetterFieldOfView(int s, float wordFov) const {
 }
 
 void BoardFraming::Update(float dt) {
-    if (!board) board = engine().Find("Scripts");
-    if (!play) play = engine().Find("PlayScript");
+    if (!board) board = engine().Find(kBoardPath);
+    if (!play) play = engine().Find(kPlayControllerPath);
     auto* cam = gameObject()->GetComponent<Camera>();
     if (!cam) return;
     auto* controller = play ? play->GetComponent<PlayScript>() : nullptr;
@@ -154,7 +155,7 @@ void BoardFraming::Update(float dt) {
     auto* mc = board ? board->GetComponent<MakeCube>() : nullptr;
     const MakeCubeStatics& st = Shared(engine()).MakeCube;
     int open = -1;
-    const int seled = mc ? mc->model().SeledMastId() : -1;
+    const int seled = mc ? mc->Model().SeledMastId() : -1;
     if (playing && !st.FinalFlag && seled >= 0 && static_cast<size_t>(seled) < st.CardEveryAmount.size() &&
         st.CardEveryAmount[static_cast<size_t>(seled)] > 0)
         open = seled;

@@ -7,6 +7,7 @@
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "state/ScenePaths.h"
 
 namespace lexi {
 
@@ -36,7 +37,7 @@ bool HintView::Reaches(Engine& engine, const Vec3& eye, GameObject* tile) {
 }
 
 void HintView::Update(float) {
-    if (!board) board = engine().Find("Scripts");
+    if (!board) board = engine().Find(kBoardPath);
     auto* mc = board ? board->GetComponent<MakeCube>() : nullptr;
     auto* rig = gameObject()->GetComponent<CameraRig>();
     if (!mc || !rig || !rig->HasRest()) return;
@@ -44,16 +45,16 @@ void HintView::Update(float) {
     if (!outline || mc->ShowHintTime <= 0 || outline == hintShown.get()) return;
     hintShown = outline;
 
-    const BoardPair& pair = mc->model().Pair();
+    const BoardPair& pair = mc->Model().Pair();
     GameObject* a = mc->TileObject(pair.enPairObjIdx1);
     GameObject* b = mc->TileObject(pair.enPairObjIdx2);
     if (!a || !b) return;
     Engine& e = engine();
-    const float yaw = rig->lookAngle(), tilt = rig->tiltAngle();
+    const float yaw = rig->LookAngle(), tilt = rig->TiltAngle();
     for (const Turn& t : kTurns) {
         // Around where the player looks now, as long as that is within the rig's reach.
         float y = yaw + t.yaw, x = tilt + t.tilt;
-        if (std::fabs(y - rig->restYaw()) > rig->yawReach || std::fabs(x - rig->restTilt()) > rig->tiltReach) continue;
+        if (std::fabs(y - rig->RestYaw()) > rig->yawReach || std::fabs(x - rig->RestTilt()) > rig->tiltReach) continue;
         Vec3 eye = rig->EyeFor(y, x);
         if (Reaches(e, eye, a) && Reaches(e, eye, b)) {
             if (t.yaw != 0 || t.tilt != 0) rig->TurnTo(y, x);

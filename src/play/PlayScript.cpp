@@ -1,6 +1,7 @@
 #include "play/PlayScript.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "learn/ReviewPlay.h"
 #include "platform/CameraRig.h"
@@ -9,6 +10,8 @@
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "play/Records.h"
+#include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 #include "state/WordList.h"
 
@@ -17,20 +20,22 @@ namespace lexi {
 namespace {
 
 // Per difficulty 0 Easy, 1 Medium, 2 Hard, 3 Common (and any other value).
-struct DifficultyRow {
+struct DifficultyNames {
     const char* prefixEn;
     const char* prefixZh;
     int hints;
     int reshuffles;
 };
-constexpr DifficultyRow kDifficulties[] = {
+constexpr DifficultyNames kDifficulties[] = {
     {"Easy: ", "初級: ", 3, 3},
     {"Medium: ", "中級: ", 2, 1},
     {"Hard: ", "檢定: ", 1, 0},
     {"Common: ", "常用: ", 1, 0},
 };
 
-const DifficultyRow& Difficulty(int selDiff) { return kDifficulties[(selDiff >= 0 && selDiff <= 2) ? selDiff : 3]; }
+const DifficultyNames& Difficulty(int selDiff) {
+    return kDifficulties[DifficultyRow(selDiff, static_cast<int>(std::size(kDifficulties)), 3)];
+}
 
 // The camera distance a screen of this shape starts with.
 constexpr float kWideRatio = 1.34f;
@@ -42,7 +47,7 @@ constexpr float kButtonLock = 0.5f;
 }  // namespace
 
 std::string MakeLevelName(bool zh, int selDiff, int selFun, int selLevel, int examRunIndex) {
-    const DifficultyRow& d = Difficulty(selDiff);
+    const DifficultyNames& d = Difficulty(selDiff);
     std::string name = zh ? d.prefixZh : d.prefixEn;
     if (selFun == 1) name += zh ? "隨選 " : "Random ";
     else name += (zh ? "課程 " : "Lesson ") + std::to_string(static_cast<long long>(selLevel) + 1);
@@ -50,7 +55,7 @@ std::string MakeLevelName(bool zh, int selDiff, int selFun, int selLevel, int ex
     return name;
 }
 
-SharedState& PlayScript::shared() const { return Shared(engine()); }
+SharedState& PlayScript::State() { return Shared(engine()); }
 
 GameObject* PlayScript::FindObject(const std::string& path) const {
     GameObject* o = engine().Find(path);
@@ -62,9 +67,9 @@ Camera* PlayScript::PlayerCamera() const { return _camPlayer ? _camPlayer->GetCo
 
 void PlayScript::Start() {
     Engine& e = engine();
-    SharedState& s = shared();
+    SharedState& s = State();
 
-    CubeManager = FindObject("Scripts");
+    CubeManager = FindObject(kBoardPath);
     RateWH = static_cast<float>(e.screen().width) / static_cast<float>(std::max(1, e.screen().height));
 
     LangZhFlag = s.StartScript.LangZhFlag;
@@ -72,7 +77,7 @@ void PlayScript::Start() {
 
     SelDiff = s.MenuScript.SelDiff;
     SelFun = s.MenuScript.SelFun;
-    SelLevel = s.MenuScript.SelLevel[(SelDiff >= 0 && SelDiff < 5) ? SelDiff : 0];
+    SelLevel = s.MenuScript.SelLevel[LessonSlot(SelDiff)];
 
     InitBackGround(SelDiff);
     ChangeMenuSprite();
@@ -106,7 +111,7 @@ void PlayScript::Start() {
 }
 
 void PlayScript::Update(float dt) {
-    SharedState& s = shared();
+    SharedState& s = State();
 
     UpdateCheckFinalExamStatus(dt);
     UpdateShowExamExampleString(dt);
@@ -128,7 +133,7 @@ void PlayScript::Update(float dt) {
 }
 
 void PlayScript::RunState(bool waiting) {
-    SharedState& s = shared();
+    SharedState& s = State();
     auto& rig = s.CameraRig;
     auto& board = s.MakeCube;
     auto smoothZoom = [this](float target, float rot) {
@@ -252,7 +257,7 @@ void PlayScript::RunState(bool waiting) {
 }
 
 void PlayScript::OnGUI() {
-    if (!StartRunFlag && GameOverType == 0) StartRunTime = engine().time();
+    if (!StartRunFlag && GameOverType == 0) StartRunTime = engine().Time();
     CheckKeyboard();
     Checkray();
     CheckMouse();
@@ -267,12 +272,11 @@ void PlayScript::OnButtonNext() {
         NextReviewSet(*this);
         return;
     }
-    SharedState& s = shared();
+    SharedState& s = State();
     if (SelFun == 0) {
-        int diff = (SelDiff >= 0 && SelDiff <= 3) ? SelDiff : 0;
         long long next = SelLevel + 1LL;  // wide: any lesson index a script sets
-        if (next >= s.MenuScript.MaxLevel[diff]) next = 0;
-        s.MenuScript.SelLevel[(SelDiff >= 0 && SelDiff < 5) ? SelDiff : 0] = static_cast<int>(next);
+        if (next >= s.MenuScript.MaxLevel[PlayedList(SelDiff)]) next = 0;
+        s.MenuScript.SelLevel[LessonSlot(SelDiff)] = static_cast<int>(next);
     }
     s.MenuScript.ExamRunIndex = 0;
     s.MenuScript.RestartMode = 2;
@@ -284,7 +288,7 @@ void PlayScript::OnButtonNext() {
 void PlayScript::OnButtonAgain() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
-    SharedState& s = shared();
+    SharedState& s = State();
     s.MenuScript.ExamRunIndex = 0;
     s.StartScript.InterstitialShowFlag = !InReviewSet(engine());
     AgainReviewSet(engine());
@@ -296,13 +300,13 @@ void PlayScript::OnButtonAgain() {
 void PlayScript::OnButtonExit() {
     if (KeyBusyTime > 0) return;
     KeyBusyTime = kButtonLock;
-    shared().StartScript.InterstitialShowFlag = true;
+    State().StartScript.InterstitialShowFlag = true;
     engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 void PlayScript::OnButtonPause() {
     if (engine().Suspended() || RunStep >= 10000) return;  // the end dialogs hold their own exits
-    GameObject* panel = FindObject("UiGroup/Canvas/PausePanel");
+    GameObject* panel = FindObject(kPausePanel);
     auto* ui = engine().Service<UiSystem>();
     if (!panel || !ui) return;
     panel->SetActive(true);
@@ -312,7 +316,7 @@ void PlayScript::OnButtonPause() {
 }
 
 void PlayScript::OnButtonResume() {
-    if (GameObject* panel = FindObject("UiGroup/Canvas/PausePanel")) panel->SetActive(false);
+    if (GameObject* panel = FindObject(kPausePanel)) panel->SetActive(false);
     if (auto* ui = engine().Service<UiSystem>()) ui->ClearModal();
     engine().SetSuspended(false);
 }
@@ -323,8 +327,8 @@ void PlayScript::OnButtonLeave() {
 }
 
 CameraRig* PlayScript::Rig() const {
-    GameObject* pivot = _camPlayer ? _camPlayer->parent() : nullptr;
-    GameObject* rig = pivot ? pivot->parent() : nullptr;
+    GameObject* pivot = _camPlayer ? _camPlayer->Parent() : nullptr;
+    GameObject* rig = pivot ? pivot->Parent() : nullptr;
     return rig ? rig->GetComponent<CameraRig>() : nullptr;
 }
 

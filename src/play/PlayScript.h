@@ -168,7 +168,7 @@ public:
     bool ScreenPointOf(const Vec3& world, Vec2& pixel) const;
 
 private:
-    SharedState& shared() const;
+    SharedState& State();
     // The object at path, or null with one log line naming the path.
     GameObject* FindObject(const std::string& path) const;
     void RunState(bool waiting);

@@ -9,13 +9,14 @@
 #include "platform/Ui.h"
 #include "platform/Utf8.h"
 #include "play/PlayScript.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
+#include "state/WordList.h"
 
 namespace lexi {
 
 namespace {
 
-constexpr const char* kExamPanel = "UiGroup/Canvas/ExamPanel/";
 constexpr const char* kMarkUnanswered = "Final/Answer/AnswerNo";
 constexpr const char* kMarkRight = "Final/done_correct";
 constexpr const char* kMarkWrong = "Final/done_wrong";
@@ -42,15 +43,11 @@ void SetShown(const ObjRef& obj, bool shown) {
 }  // namespace
 
 std::vector<std::string> SplitAtWord(const std::string& text, const std::string& word) {
-    if (word.empty()) return {text};
-    // ASCII lowering keeps every byte where it was, so offsets found in the lowered copies
-    // cut the original text at the same places.
-    std::string t = AsciiLower(text), w = AsciiLower(word);
     std::vector<std::string> parts;
     size_t from = 0;
-    for (size_t at = t.find(w); at != std::string::npos; at = t.find(w, from)) {
+    for (size_t at : FindWord(text, word)) {
         parts.push_back(text.substr(from, at - from));
-        from = at + w.size();
+        from = at + word.size();
     }
     parts.push_back(text.substr(from));
     return parts;
@@ -65,16 +62,15 @@ bool AnswerMatches(const std::string& answer, const std::string& word) {
 }
 
 void PlayScript::InitFinalExam() {
-    std::string p = kExamPanel;
-    FinalExamObjects = FindObject(p);
+    FinalExamObjects = FindObject(kExamPanel);
     auto unanswered = engine().resources().Load<Sprite>(kMarkUnanswered);
     for (int i = 0; i < QuestionAmount; ++i) {
-        std::string q = p + "Exams" + std::to_string(i);
-        FinalExamText[i] = FindObject(q + "/ExamText");
-        FinalChinText[i] = FindObject(q + "/ChinText");
-        FinalFieldText[i] = FindObject(q + "/InputField");
-        FinalExamAnswerObj[i] = FindObject(q + "/AnswerImage");
-        FinalRightWordText[i] = FindObject(q + "/RightWord");
+        const std::string q = std::string(kExamPanel) + "/" + kExamRowPrefix + std::to_string(i) + "/";
+        FinalExamText[i] = FindObject(q + kExamRowQuestion);
+        FinalChinText[i] = FindObject(q + kExamRowSecondLine);
+        FinalFieldText[i] = FindObject(q + kExamRowField);
+        FinalExamAnswerObj[i] = FindObject(q + kExamRowMark);
+        FinalRightWordText[i] = FindObject(q + kExamRowRightWord);
         SetTextOf(FinalRightWordText[i], "");
         SetTextOf(FinalExamText[i], "");
         SetTextOf(FinalChinText[i], "");
@@ -82,12 +78,12 @@ void PlayScript::InitFinalExam() {
         SetMark(FinalExamAnswerObj[i], unanswered);
         SetShown(FinalExamAnswerObj[i], false);
     }
-    FinalSubmitButtonObjects = FindObject(p + "PbSubmit");
+    FinalSubmitButtonObjects = FindObject(kExamSubmit);
     SetShown(FinalExamObjects, false);
 }
 
 bool PlayScript::SetFinalExamValue(bool flag) {
-    const auto& m = shared().MenuScript;
+    const auto& m = State().MenuScript;
     QuestionCount = QuestionsInSet(engine());
     for (int i = 0; i < QuestionAmount; ++i) FinalExamOrder[i] = i;
     if (flag) {
@@ -101,7 +97,7 @@ bool PlayScript::SetFinalExamValue(bool flag) {
     // A review of fewer words leaves the rows it does not ask empty and hidden.
     for (int i = 0; i < QuestionAmount; ++i) {
         if (!FinalExamText[i]) continue;
-        if (GameObject* row = FinalExamText[i]->parent()) row->SetActive(i < QuestionCount);
+        if (GameObject* row = FinalExamText[i]->Parent()) row->SetActive(i < QuestionCount);
     }
     for (int i = 0; i < QuestionCount; ++i) {
         int k = FinalExamOrder[i];
@@ -121,7 +117,7 @@ bool PlayScript::SetFinalExamValue(bool flag) {
     }
     SetShown(FinalExamObjects, true);
     if (GameObject* exam = FinalExamObjects.get())
-        for (GameObject* child : exam->children()) child->localPosition = {};
+        for (GameObject* child : exam->Children()) child->localPosition = {};
     // The caret waits in the first answer, so a player can type at once.
     if (auto* ui = engine().Service<UiSystem>()) ui->Focus(FieldOf(FinalFieldText[0]));
     return true;
@@ -142,7 +138,7 @@ void PlayScript::OnbuttonCheckFinalExam() {
 }
 
 void PlayScript::CheckAnswerResult() {
-    const auto& m = shared().MenuScript;
+    const auto& m = State().MenuScript;
     Resources& res = engine().resources();
     for (int i = 0; i < QuestionCount; ++i) {
         int k = FinalExamOrder[i];
@@ -172,7 +168,7 @@ void PlayScript::UpdateCheckFinalExamStatus(float dtime) {
         if (int i = FinalExamStatus - 2; i < QuestionCount) {
             SetShown(FinalExamAnswerObj[i], true);
             if (!FinalExamAnswerResult[i])
-                SetTextOf(FinalRightWordText[i], "\u2192 " + shared().MenuScript.ExamString[FinalExamOrder[i]]);
+                SetTextOf(FinalRightWordText[i], "\u2192 " + State().MenuScript.ExamString[FinalExamOrder[i]]);
         }
         FinalExamTime = kRevealStep;
         FinalExamStatus += 1;

@@ -8,28 +8,22 @@
 #include "platform/Ui.h"
 #include "play/PlayScript.h"
 #include "play/Records.h"
+#include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
 
 namespace {
 
-constexpr const char* kMenuPanel = "UiGroup/Canvas/MenuPanel/";
-constexpr const char* kFinalPanel = "UiGroup/Canvas/FinalPanel/";
-constexpr const char* kOverPanel = "UiGroup/Canvas/OverPanel/";
-constexpr const char* kExamPanel = "UiGroup/Canvas/ExamPanel/";
-constexpr const char* kTextMessages = "UiGroup/Canvas/TextMessages/";
-
 // Buttons that get Chinese pictures: "Final/" + sprite, pressed "Final/" + sprite + "1".
 struct ZhButton {
-    const char* panel;
-    const char* button;
+    const char* path;
     const char* sprite;
 };
 constexpr ZhButton kZhButtons[] = {
-    {kFinalPanel, "PbNext", "done_next_zh"},   {kFinalPanel, "PbAgain", "done_again_zh"},
-    {kFinalPanel, "PbExit", "done_home_zh"},   {kOverPanel, "PbAgain", "done_again_zh"},
-    {kOverPanel, "PbExit", "done_home_zh"},    {kExamPanel, "PbSubmit", "done_submit_zh"},
+    {kFinalNext, "done_next_zh"}, {kFinalAgain, "done_again_zh"}, {kFinalExit, "done_home_zh"},
+    {kOverAgain, "done_again_zh"}, {kOverExit, "done_home_zh"},    {kExamSubmit, "done_submit_zh"},
 };
 
 // Sound codes of PlayScript's PlayAudioIndex.
@@ -50,19 +44,20 @@ void SetText(const ObjRef& obj, const std::string& value) {
 }  // namespace
 
 void PlayScript::InitMenu() {
-    std::string p = kMenuPanel;
-    LevelObjText = FindObject(p + "LevelText");
-    TilesObjText = FindObject(p + "TilesText");
-    TimeObjText = FindObject(p + "TimeText");
-    BestObjText = FindObject(p + "BestText");
-    HintObjText = FindObject(p + "PbHint/Text");
+    LevelObjText = FindObject(kHudLevelText);
+    TilesObjText = FindObject(kHudTilesText);
+    TimeObjText = FindObject(kHudTimeText);
+    BestObjText = FindObject(kHudBestText);
+    HintObjText = FindObject(kHintCountText);
     for (auto* t : {&LevelObjText, &TilesObjText, &TimeObjText, &BestObjText, &HintObjText}) SetText(*t, "");
 }
 
 void PlayScript::InitBackGround(int red) {
-    if (red < 1 || red > 3) return;  // Easy (and anything unknown) keeps the scene's own picture
-    auto sprite = engine().resources().Load<Sprite>("Main/mainmenu" + std::to_string(red + 1));
-    GameObject* bg = FindObject("Background/mainmenu");
+    // Easy, and any difficulty without a picture, keeps the scene's own.
+    const int row = DifficultyRow(red, kDifficultyCount, 0);
+    if (row == 0) return;
+    auto sprite = engine().resources().Load<Sprite>("Main/mainmenu" + std::to_string(row + 1));
+    GameObject* bg = FindObject(kBackdropPath);
     if (!bg) return;
     if (auto* r = bg->GetComponent<SpriteRenderer>()) r->sprite = sprite;
 }
@@ -71,7 +66,7 @@ void PlayScript::ChangeMenuSprite() {
     if (!LangZhFlag) return;
     Resources& res = engine().resources();
     for (const ZhButton& b : kZhButtons) {
-        GameObject* obj = FindObject(std::string(b.panel) + b.button);
+        GameObject* obj = FindObject(b.path);
         Button* button = obj ? obj->GetComponent<Button>() : nullptr;
         if (!button) continue;
         button->normalSprite = res.Load<Sprite>(std::string("Final/") + b.sprite);
@@ -80,12 +75,12 @@ void PlayScript::ChangeMenuSprite() {
 }
 
 void PlayScript::InitFinalDialog() {
-    FinalDialogObject = FindObject("UiGroup/Canvas/FinalPanel");
+    FinalDialogObject = FindObject(kFinalPanel);
     if (FinalDialogObject) FinalDialogObject->SetActive(false);
 }
 
 void PlayScript::InitOverDialog() {
-    OverDialogObject = FindObject("UiGroup/Canvas/OverPanel");
+    OverDialogObject = FindObject(kOverPanel);
     if (OverDialogObject) OverDialogObject->SetActive(false);
 }
 
@@ -103,7 +98,7 @@ void PlayScript::ShowOverDialog() {
 
 void PlayScript::MakeRoomForDialog(GameObject* dialog) {
     GameObject* exam = FinalExamObjects.get();
-    if (!dialog || !exam || !exam->activeSelf()) return;
+    if (!dialog || !exam || !exam->ActiveSelf()) return;
     auto* area = exam->GetComponent<Widget>();
     if (!area) return;
     // The canvas in reference units: the test's card is 1000 x 1000, the dialog's 900 x 560.
@@ -116,10 +111,10 @@ void PlayScript::MakeRoomForDialog(GameObject* dialog) {
     if (across >= 1000 + kNarrow + 2 * kGap) {
         examShift = {-(kNarrow + kGap) * 0.5f, 0, 0};
         dialogShift = {(1000 + kGap) * 0.5f, 0, 0};
-        for (GameObject* child : dialog->children())
+        for (GameObject* child : dialog->Children())
             if (auto* w = child->GetComponent<Widget>()) {
-                float half = std::min(kNarrow * 0.5f - (child->name() == "Card" ? 0 : 30), w->offsetMax.x);
-                if (w->offsetMax.x - w->offsetMin.x > kNarrow - 60 || child->name() == "Card") {
+                float half = std::min(kNarrow * 0.5f - (child->Name() == "Card" ? 0 : 30), w->offsetMax.x);
+                if (w->offsetMax.x - w->offsetMin.x > kNarrow - 60 || child->Name() == "Card") {
                     float mid = (w->offsetMin.x + w->offsetMax.x) * 0.5f;
                     w->offsetMin.x = mid - half;
                     w->offsetMax.x = mid + half;
@@ -132,20 +127,19 @@ void PlayScript::MakeRoomForDialog(GameObject* dialog) {
         // No room for both: the dialog keeps to the bottom edge, over the least of the marks.
         dialogShift = {0, std::max(0.0f, upDown * 0.5f - 300), 0};
     }
-    for (GameObject* child : exam->children()) child->localPosition = examShift;
-    for (GameObject* child : dialog->children()) child->localPosition = dialogShift;
+    for (GameObject* child : exam->Children()) child->localPosition = examShift;
+    for (GameObject* child : dialog->Children()) child->localPosition = dialogShift;
 }
 
 void PlayScript::InitTextWord() {
-    std::string p = kTextMessages;
-    TextWord = FindObject(p + "TextWord");
-    TextExample = FindObject(p + "TextExample");
+    TextWord = FindObject(kWordLine);
+    TextExample = FindObject(kExampleLine);
     SetText(TextWord, "");
     SetText(TextExample, "");
 }
 
 void PlayScript::ShowExamString() {
-    const std::string& word = shared().PlayScript.ExamString;
+    const std::string& word = State().PlayScript.ExamString;
     SetText(TextWord, LangZhFlag ? word + " - " + ExamZhString : word);
 }
 
@@ -166,8 +160,8 @@ void PlayScript::UpdateShowExamExampleString(float dtime) {
 }
 
 void PlayScript::ShowUI() {
-    SharedState& s = shared();
-    double elapsed = engine().time() - StartRunTime;
+    SharedState& s = State();
+    double elapsed = engine().Time() - StartRunTime;
     if (GameOverType == 0 && elapsed < kRecordTimeCeiling) CurrentRunTime = static_cast<float>(elapsed);
     FinalTimeFormatted = FormatPlayTime(CurrentRunTime);
 
@@ -182,7 +176,7 @@ void PlayScript::ShowUI() {
 }
 
 void PlayScript::CheckPlaySound() {
-    int& request = shared().PlayScript.PlayAudioIndex;
+    int& request = State().PlayScript.PlayAudioIndex;
     if (request == kSoundStart) engine().PlayOneShot(AudioStart, kSoundVolume);
     else if (request == kSoundHint) engine().PlayOneShot(AudioHint, kSoundVolume);
     request = 0;

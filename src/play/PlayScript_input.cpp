@@ -34,13 +34,13 @@ float Distance2(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
 
 void PlayScript::CheckKeyboard() {
-    const InputState& in = engine().input();
+    const InputState& in = engine().Input();
     if (in.KeyDown(Key::Escape) || in.KeyDown(Key::Back)) engine().LoadScene(SceneToLeaveTo(engine(), SelFun));
 }
 
 void PlayScript::Checkray() {
-    const InputState& in = engine().input();
-    if (!StartRunFlag || KeyBusyTime > 0 || CheckRayTime > 0 || in.touchCount() == 2) return;
+    const InputState& in = engine().Input();
+    if (!StartRunFlag || KeyBusyTime > 0 || CheckRayTime > 0 || in.TouchCount() == 2) return;
     // A press that began on a button or a field belongs to it, and so does its release.
     if (in.pointerOnUi) return;
 
@@ -48,7 +48,7 @@ void PlayScript::Checkray() {
         if (MouseDownFlag) {
             if (!MoveingFlag && !CheckRayed()) {
                 // Two taps on empty space in quick succession bring the view back to rest.
-                double now = engine().time();
+                double now = engine().Time();
                 if (now - lastEmptyTap < kDoubleTapSeconds) {
                     OnButtonViewReset();
                     lastEmptyTap = -1;
@@ -75,8 +75,8 @@ void PlayScript::Checkray() {
 
 bool PlayScript::CheckRayed() {
     RaycastHit hit;
-    if (!CastTap(engine().input().pointer, hit)) return false;
-    if (CubeManager) CubeManager->SendMessage("SeledObject", hit.object->name());
+    if (!CastTap(engine().Input().pointer, hit)) return false;
+    if (CubeManager) CubeManager->SendMessage("SeledObject", hit.object->Name());
     return true;
 }
 
@@ -95,9 +95,9 @@ bool PlayScript::ScreenPointOf(const Vec3& world, Vec2& pixel) const {
 }
 
 void PlayScript::CheckMouse() {
-    const InputState& in = engine().input();
-    auto& rig = shared().CameraRig;
-    float dt = engine().deltaTime();
+    const InputState& in = engine().Input();
+    auto& rig = State().CameraRig;
+    float dt = engine().DeltaTime();
 
     if (CheckTouchTime >= 0) {
         CheckTouchTime -= dt;
@@ -133,9 +133,9 @@ void PlayScript::CheckMouse() {
 }
 
 void PlayScript::CheckTouch() {
-    const InputState& in = engine().input();
-    float& distance = shared().CameraRig.closestDistance1;
-    float dt = engine().deltaTime();
+    const InputState& in = engine().Input();
+    float& distance = State().CameraRig.closestDistance1;
+    float dt = engine().DeltaTime();
 
     if (CheckTouchTime >= 0) CheckTouchTime -= dt;
     if (CheckTouchTime1 >= 0) {
@@ -143,7 +143,7 @@ void PlayScript::CheckTouch() {
         return;
     }
 
-    if (in.touchCount() != 2) {
+    if (in.TouchCount() != 2) {
         ScrZoom = false;
         return;
     }
@@ -170,7 +170,7 @@ void PlayScript::CheckTouch() {
 void PlayScript::UpdateSmoothZoom(float dtime) {
     if (SmoothZoomTime <= 0) return;
     SmoothZoomTime -= dtime;
-    auto& rig = shared().CameraRig;
+    auto& rig = State().CameraRig;
     float& distance = rig.closestDistance1;
     switch (SmoothZoomIdx) {
     case 3: {

@@ -1,10 +1,6 @@
 #include "render/Fonts.h"
 
 #include <fcntl.h>
-#if __has_include(<fontconfig/fontconfig.h>)
-#include <fontconfig/fontconfig.h>
-#define LEXI_FONTS_FONTCONFIG 1
-#endif
 #include <imgui.h>
 #include <imgui_freetype.h>
 #include <sys/mman.h>
@@ -18,16 +14,12 @@
 #include <vector>
 
 #include "render/Textures.h"
+#include "art/Fonts.h"
 #include "platform/Log.h"
 
 namespace lexi {
 
 namespace {
-
-// Noto Sans CJK's collection holds JP, KR, SC, TC and HK faces; 3 is Traditional Chinese.
-constexpr int kTcFace = 3;
-constexpr const char* kRegularPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr const char* kBoldPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 
 // Always in the body font: what every screen may print (digits, Latin, the usual marks).
 constexpr struct {
@@ -53,35 +45,6 @@ void ImFree(void* p, void*) {
     std::free(p);
 }
 
-bool FindWithFontconfig(bool bold, std::string& path, int& index) {
-#ifndef LEXI_FONTS_FONTCONFIG
-    // The browser's files sit at Debian's paths; there is nothing else to look in.
-    (void)bold, (void)path, (void)index;
-    return false;
-#else
-    if (!FcInit()) return false;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "Noto Sans CJK TC:bold" : "Noto Sans CJK TC"));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res;
-    FcPattern* match = FcFontMatch(nullptr, pat, &res);
-    bool ok = false;
-    if (match) {
-        FcChar8* file = nullptr;
-        int idx = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &idx);
-            path = reinterpret_cast<const char*>(file);
-            index = idx;
-            ok = true;
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return ok;
-#endif
-}
-
 }  // namespace
 
 FontAtlas::~FontAtlas() {
@@ -95,10 +58,11 @@ FontAtlas::~FontAtlas() {
 }
 
 void FontAtlas::MapFile(File& f, bool isBold) {
-    f.path = isBold ? kBoldPath : kRegularPath;
-    f.index = kTcFace;
+    const art::FontFile file = art::FindFontFile(isBold ? art::Font::SansBold : art::Font::Sans);
+    f.path = file.path;
+    f.index = file.index;
     struct stat st {};
-    if (stat(f.path.c_str(), &st) != 0 && !FindWithFontconfig(isBold, f.path, f.index)) {
+    if (f.path.empty()) {
         LogLine(std::string("No Noto Sans CJK TC ") + (isBold ? "bold" : "regular") +
                 " font found: the built-in font is used");
         f.path.clear();

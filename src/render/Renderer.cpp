@@ -474,10 +474,10 @@ void Renderer::Clear(float r, float g, float b) {
 }
 
 void Renderer::Collect(GameObject* obj, const gl::Mat4& parent, bool onCamera) {
-    if (!obj->activeSelf() || obj->destroyed()) return;
+    if (!obj->ActiveSelf() || obj->Destroyed()) return;
     gl::Mat4 world = parent * Compose(obj->localPosition, obj->localRotation, obj->localScale);
     onCamera = onCamera || obj->GetComponent<Camera>() != nullptr;
-    for (auto& c : obj->components()) {
+    for (auto& c : obj->Components()) {
         if (!c->enabled) continue;
         Component* comp = c.get();
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
@@ -495,7 +495,7 @@ void Renderer::Collect(GameObject* obj, const gl::Mat4& parent, bool onCamera) {
             }
         }
     }
-    for (GameObject* ch : obj->children()) Collect(ch, world, onCamera);
+    for (GameObject* ch : obj->Children()) Collect(ch, world, onCamera);
 }
 
 void Renderer::AddMesh(const MeshRenderer& mr, const gl::Mat4& world) {

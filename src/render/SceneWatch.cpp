@@ -102,10 +102,10 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
     }
     ui.U64(extraUi);
     widgets.clear();
-    for (const auto& sp : engine.objects()) {
+    for (const auto& sp : engine.Objects()) {
         const GameObject* o = sp.get();
         bool isWidget = false;
-        for (const auto& c : o->components()) {
+        for (const auto& c : o->Components()) {
             Kind k = KindOf(c.get());
             if (k >= Kind::Text) {
                 isWidget = true;
@@ -115,8 +115,8 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
         // Active flags and the tree shape matter to both layers.
         for (Hasher* h : {&world, &ui}) {
             h->Ptr(o);
-            h->Ptr(o->parent());
-            h->U64(o->activeSelf() | (o->destroyed() ? 2u : 0u));
+            h->Ptr(o->Parent());
+            h->U64(o->ActiveSelf() | (o->Destroyed() ? 2u : 0u));
         }
         // Where things are goes into the layer's fingerprint; what a widget shows inside its
         // rectangle goes into its own, so a ticking clock redraws only the clock.
@@ -129,7 +129,7 @@ SceneWatch::Change SceneWatch::Check(Engine& engine) {
         h.Real(o->localRotation.y, 1e5f);
         h.Real(o->localRotation.z, 1e5f);
         h.V3(o->localScale, 1e5f);
-        for (const auto& cp : o->components()) {
+        for (const auto& cp : o->Components()) {
             const Component* c = cp.get();
             Kind k = KindOf(c);
             if (k == Kind::Other) continue;

@@ -25,11 +25,11 @@ public:
     // atlasId is the texture id the draw commands give the font atlas.
     void Draw(const ImDrawData& data, const CoverageImage& atlas, void* atlasId);
 
-    int width() const { return w; }
-    int height() const { return h; }
-    const std::vector<uint32_t>& pixels() const { return px; }
+    int Width() const { return w; }
+    int Height() const { return h; }
+    const std::vector<uint32_t>& Pixels() const { return px; }
     // Commands left out because they sample another texture (a picture not made yet).
-    int skipped() const { return skippedCommands; }
+    int Skipped() const { return skippedCommands; }
 
 private:
     struct Vertex {

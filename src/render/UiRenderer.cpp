@@ -84,12 +84,12 @@ void UiRenderer::Draw(Engine& engine, int width, int height, double time, const 
 bool UiRenderer::DrawOnCpu(Engine& engine, SoftFrame& frame) {
     cpuPass = true;
     cpuMissing = 0;
-    BuildFrame(engine, frame.width(), frame.height(), 0, nullptr, false);
+    BuildFrame(engine, frame.Width(), frame.Height(), 0, nullptr, false);
     cpuPass = false;
     int aw = 0, ah = 0;
     const unsigned char* pixels = atlas.Pixels(aw, ah);
     frame.Draw(*ImGui::GetDrawData(), {pixels, aw, ah}, ImGui::GetIO().Fonts->TexID);
-    return cpuMissing == 0 && frame.skipped() == 0;
+    return cpuMissing == 0 && frame.Skipped() == 0;
 }
 
 void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, const Rect* region, bool gpu) {
@@ -130,10 +130,10 @@ void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, 
 }
 
 void UiRenderer::Visit(GameObject* obj, Pass pass) {
-    if (!obj->activeSelf() || obj->destroyed()) return;
+    if (!obj->ActiveSelf() || obj->Destroyed()) return;
     const Button* button = obj->GetComponent<Button>();
     ScrollView* scroll = nullptr;
-    for (auto& c : obj->components()) {
+    for (auto& c : obj->Components()) {
         if (!c->enabled && !dynamic_cast<Scrollbar*>(c.get())) continue;
         Component* comp = c.get();
         if (auto* t = dynamic_cast<Text*>(comp)) {
@@ -161,12 +161,12 @@ void UiRenderer::Visit(GameObject* obj, Pass pass) {
     if (button && !button->interactable) pass.alpha *= kDisabledAlpha;
     if (scroll) pass.clip = Intersect(pass.clip, scroll->ScreenRect());
     if (!pass.collect && scroll) dl->PushClipRect(Min(pass.clip), Max(pass.clip), false);
-    for (GameObject* ch : obj->children()) {
+    for (GameObject* ch : obj->Children()) {
         if (scroll) {
             // Lists hold hundreds of rows; only those in view are drawn.
             if (auto* w = ch->GetComponent<Widget>(); w && !Overlaps(w->ScreenRect(), pass.clip)) {
                 bool anyChildVisible = false;
-                for (GameObject* g : ch->children())
+                for (GameObject* g : ch->Children())
                     if (auto* gw = g->GetComponent<Widget>(); !gw || Overlaps(gw->ScreenRect(), pass.clip)) {
                         anyChildVisible = true;
                         break;

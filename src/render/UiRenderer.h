@@ -59,7 +59,7 @@ public:
         std::string text;
     };
     const DrawnText& SmallestText() const { return smallest; }
-    const FontAtlas& fonts() const { return atlas; }
+    const FontAtlas& Fonts() const { return atlas; }
 
     // Draws text wrapped and aligned inside a rectangle (shrunk a little if it does not fit).
     void DrawTextIn(ImDrawList* dl, const std::string& text, const Rect& r, float units, float scale, unsigned color,

@@ -40,7 +40,7 @@ Game::Game(const GameOptions& options) : opts(options) {
     std::string learnPath;
     if (opts.persistentPrefs) {
         auto prefs = std::make_unique<SqlitePrefs>(opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir);
-        if (prefs->persistent()) learnPath = prefs->path();
+        if (prefs->Persistent()) learnPath = prefs->Path();
         eng.SetPrefs(std::move(prefs));
     }
     eng.Provide(std::make_shared<Calendar>());

@@ -30,9 +30,9 @@ public:
     ~Game();
 
     Engine& engine() { return eng; }
-    SharedState& state() { return Shared(eng); }
-    UiSystem& ui() { return *uiSystem; }
-    const GameOptions& options() const { return opts; }
+    SharedState& State() { return Shared(eng); }
+    UiSystem& Ui() { return *uiSystem; }
+    const GameOptions& Options() const { return opts; }
 
     // Opens the first scene.
     void Begin();

@@ -12,6 +12,8 @@
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
+#include "state/Difficulty.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -46,7 +48,7 @@ std::function<void()> Call(GameObject* holder, void (T::*handler)(Args...), Args
 }
 
 void PlaceAll(GameObject* o, float ax, float ay, float cx, float cy, float w, float h) {
-    for (auto& c : o->components())
+    for (auto& c : o->Components())
         if (auto* wd = dynamic_cast<Widget*>(c.get())) wd->Place(ax, ay, cx, cy, w, h);
 }
 
@@ -112,17 +114,17 @@ void SetRect(Widget* w, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 off
 }
 
 void BuildSummary(Engine& e, GameObject* canvas, bool zh) {
-    GameObject* card = Card(e, "Summary", canvas, "");
+    GameObject* card = Card(e, LeafName(kProgressSummary), canvas, "");
     const Words captions[] = {{"通過課程", "Lessons passed"}, {"已學會單字", "Words learned"}, {"複習中", "In review"}};
     for (int i = 0; i < 3; ++i) {
-        GameObject* stat = e.CreateObject("Stat" + std::to_string(i), card);
+        GameObject* stat = e.CreateObject(kProgressStatPrefix + std::to_string(i), card);
         SetRect(stat->AddComponent<Widget>(), {i / 3.0f, 0}, {(i + 1) / 3.0f, 1}, {12, 0}, {-12, 0});
         Text* cap = Label(e, "Caption", stat, captions[i].In(zh), 34, kInkSoft);
         SetRect(cap, {0, 0}, {1, 0}, {0, 36}, {0, 84});
-        Text* value = Label(e, "Value", stat, "", 72, kInk, true);
+        Text* value = Label(e, kProgressStatValue, stat, "", 72, kInk, true);
         SetRect(value, {0, 0}, {1, 0}, {0, 88}, {0, 178});
         if (i == 2) {
-            Text* note = Label(e, "Note", stat, "", 32, kInkSoft);
+            Text* note = Label(e, kProgressStatNote, stat, "", 32, kInkSoft);
             SetRect(note, {0, 0}, {1, 0}, {0, 180}, {0, 226});
         }
         if (i > 0) SetRect(Plate(e, "Rule", stat, kRule, 2), {0, 0}, {0, 1}, {-13, 40}, {-11, -40});
@@ -130,16 +132,16 @@ void BuildSummary(Engine& e, GameObject* canvas, bool zh) {
 }
 
 void BuildChart(Engine& e, GameObject* canvas, bool zh) {
-    GameObject* card = Card(e, "Chart", canvas, zh ? "最近 30 天的練習" : "Sets played, last 30 days");
-    Text* streak = Label(e, "Streak", card, "", 40, kStreak, true, 1);
+    GameObject* card = Card(e, LeafName(kProgressChart), canvas, zh ? "最近 30 天的練習" : "Sets played, last 30 days");
+    Text* streak = Label(e, LeafName(kProgressStreak), card, "", 40, kStreak, true, 1);
     SetRect(streak, {0, 0}, {1, 0}, {40, 22}, {-40, 82});
-    Text* peak = Label(e, "Peak", card, "", 28, kInkSoft, false, -1);
+    Text* peak = Label(e, LeafName(kProgressPeak), card, "", 28, kInkSoft, false, -1);
     SetRect(peak, {0, 0}, {1, 0}, {40, 92}, {-40, 128});
     // The page sets each bar's height from the day's count.
-    GameObject* bars = e.CreateObject("Bars", card);
+    GameObject* bars = e.CreateObject(LeafName(kProgressBars), card);
     SetRect(bars->AddComponent<Widget>(), {0, 0}, {1, 1}, {40, 136}, {-40, -70});
     SetRect(Plate(e, "Base", bars, kRule, 2), {0, 1}, {1, 1}, {0, 0}, {0, 3});
-    for (int d = 0; d < kChartDays; ++d) Plate(e, "Bar" + std::to_string(d), bars, kInkSoft, 6);
+    for (int d = 0; d < kChartDays; ++d) Plate(e, kProgressBarPrefix + std::to_string(d), bars, kInkSoft, 6);
     Text* from = Label(e, "FromLabel", card, zh ? "30 天前" : "30 days ago", 28, kInkSoft, false, -1);
     SetRect(from, {0, 1}, {1, 1}, {40, -62}, {-40, -22});
     Text* today = Label(e, "TodayLabel", card, zh ? "今天" : "Today", 28, kInkSoft, false, 1);
@@ -147,32 +149,32 @@ void BuildChart(Engine& e, GameObject* canvas, bool zh) {
 }
 
 void BuildBest(Engine& e, GameObject* canvas, bool zh) {
-    GameObject* card = Card(e, "Best", canvas, zh ? "最佳時間" : "Best times");
+    GameObject* card = Card(e, LeafName(kProgressBest), canvas, zh ? "最佳時間" : "Best times");
     // The rows share what the card leaves under its title, so a short card holds all five.
-    GameObject* rows = e.CreateObject("Rows", card);
+    GameObject* rows = e.CreateObject(LeafName(kProgressBestRows), card);
     rows->AddComponent<Widget>()->Stretch(40, 96, 40, 24);
     for (int i = 0; i < kBestTimes; ++i) {
-        GameObject* row = e.CreateObject("Row" + std::to_string(i), rows);
+        GameObject* row = e.CreateObject(kProgressBestRowPrefix + std::to_string(i), rows);
         SetRect(row->AddComponent<Widget>(), {0, static_cast<float>(i) / kBestTimes},
                 {1, static_cast<float>(i + 1) / kBestTimes}, {0, 0}, {0, 0});
         Text* rank = Label(e, "Rank", row, std::to_string(i + 1) + ".", 38, kInkSoft, true, -1);
         SetRect(rank, {0, 0}, {0, 1}, {0, 0}, {70, 0});
-        Label(e, "Name", row, "", 38, kInk, false, -1)->Stretch(70, 0, 180, 0);
-        Label(e, "Time", row, "", 38, kInk, true, 1);
+        Label(e, kProgressBestRowName, row, "", 38, kInk, false, -1)->Stretch(70, 0, 180, 0);
+        Label(e, kProgressBestRowTime, row, "", 38, kInk, true, 1);
     }
-    Text* none = Label(e, "Empty", card, zh ? "還沒有通過的課程" : "No lesson passed yet", 36, kInkSoft);
+    Text* none = Label(e, LeafName(kProgressBestEmpty), card, zh ? "還沒有通過的課程" : "No lesson passed yet", 36, kInkSoft);
     none->Stretch(40, 96, 40, 30);
 }
 
 // The list tabs: the selection page's difficulty plates with its highlight.
 void BuildTabs(Engine& e, GameObject* canvas, GameObject* script, bool zh) {
-    GameObject* tabs = e.CreateObject("Lists", canvas);
+    GameObject* tabs = e.CreateObject(LeafName(kProgressTabs), canvas);
     tabs->AddComponent<Widget>()->Place(0.5f, 0, 0, 335, 1000, 110);
     constexpr float kTabX[] = {-345, -115, 115, 345};
     constexpr float kTabW = 210, kTabH = 96;
-    GameObject* light = Picture(e, "PbSelLight", tabs, "Menu/SelLightDiff");
+    GameObject* light = Picture(e, LeafName(kProgressTabHighlight), tabs, "Menu/SelLightDiff");
     PlaceAll(light, 0.5f, 0.5f, 0, 0, kTabW + 36, kTabH + 36);
-    for (int d = 0; d < 4; ++d) {
+    for (int d = 0; d < kDifficultyCount; ++d) {
         GameObject* b = MakeButton(e, kDiffButtonNames[d], tabs, std::string("Menu/") + kDiffButtonNames[d],
                                    ListNameOf(d).In(zh), 46, kOnColour, Call(script, &ProgressScript::OnList, d));
         PlaceAll(b, 0.5f, 0.5f, 0, 0, kTabW, kTabH);
@@ -206,7 +208,7 @@ void BuildProgressScene(Engine& engine) {
                         Call(script, &ProgressScript::OnButtonHome)),
              0, 0.5f, 130, 0, 220, 100);
     Label(e, "Title", menus, zh ? "學習進度" : "Progress", 54, kOnColour, true)->Place(0.5f, 0.5f, 0, -18, 500, 68);
-    Label(e, "ListText", menus, "", 34, kOnColour)->Place(0.5f, 0.5f, 0, 30, 500, 44);
+    Label(e, LeafName(kProgressListText), menus, "", 34, kOnColour)->Place(0.5f, 0.5f, 0, 30, 500, 44);
     BuildTabs(e, canvas, script, zh);
 
     script->AddComponent<ProgressScript>();

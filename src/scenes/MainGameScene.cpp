@@ -17,6 +17,7 @@
 #include "play/HintView.h"
 #include "play/PlayScript.h"
 #include "scenes/SceneBuilders.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -46,7 +47,7 @@ const char* Pick(const Caption& c, bool zh) { return zh ? c.zh : c.en; }
 
 // A dialog button: name, picture (without "Final/"), caption and where it sits on the card.
 struct DialogButton {
-    const char* name;
+    const char* path;
     const char* sprite;
     Caption caption;
     float x;
@@ -54,13 +55,13 @@ struct DialogButton {
 };
 
 constexpr DialogButton kFinalButtons[] = {
-    {"PbNext", "done_next_en", {"Next", "下一組"}, -280, &PlayScript::OnButtonNext},
-    {"PbAgain", "done_again_en", {"Again", "再玩一次"}, 0, &PlayScript::OnButtonAgain},
-    {"PbExit", "done_home_en", {"Home", "主選單"}, 280, &PlayScript::OnButtonExit},
+    {kFinalNext, "done_next_en", {"Next", "下一組"}, -280, &PlayScript::OnButtonNext},
+    {kFinalAgain, "done_again_en", {"Again", "再玩一次"}, 0, &PlayScript::OnButtonAgain},
+    {kFinalExit, "done_home_en", {"Home", "主選單"}, 280, &PlayScript::OnButtonExit},
 };
 constexpr DialogButton kOverButtons[] = {
-    {"PbAgain", "done_again_en", {"Again", "再玩一次"}, -150, &PlayScript::OnButtonAgain},
-    {"PbExit", "done_home_en", {"Home", "主選單"}, 150, &PlayScript::OnButtonExit},
+    {kOverAgain, "done_again_en", {"Again", "再玩一次"}, -150, &PlayScript::OnButtonAgain},
+    {kOverExit, "done_home_en", {"Home", "主選單"}, 150, &PlayScript::OnButtonExit},
 };
 // Exit leads back to the lesson list in the lesson function, so it says so there.
 constexpr Caption kExitToLessons{"Lessons", "課程列表"};
@@ -79,9 +80,9 @@ struct HudStat {
     HudEdge left, right;
 };
 constexpr HudStat kHudStats[] = {
-    {"TilesCaption", "TilesText", {"Tiles left (free pairs)", "剩餘字磚（可消除對數）"}, {0, 40}, {0.115f, 301}},
-    {"TimeCaption", "TimeText", {"Time", "時間"}, {0.131f, 305}, {0.446f, 120}},
-    {"BestCaption", "BestText", {"Best", "最佳紀錄"}, {0.463f, 122}, {1, -237}},
+    {"TilesCaption", kHudTilesText, {"Tiles left (free pairs)", "剩餘字磚（可消除對數）"}, {0, 40}, {0.115f, 301}},
+    {"TimeCaption", kHudTimeText, {"Time", "時間"}, {0.131f, 305}, {0.446f, 120}},
+    {"BestCaption", kHudBestText, {"Best", "最佳紀錄"}, {0.463f, 122}, {1, -237}},
 };
 constexpr float kHudCaptionUnits = 32;  // 11.5 px on the narrowest screen
 
@@ -143,11 +144,11 @@ GameObject* BuildCamera(Engine& e, PlayScript* play) {
     cam->background = {0.93f, 0.91f, 0.86f, 1};
     rig->pivot = pivot;
     rig->cameraObject = camObj;
-    rig->targetPath = "CamTarget";
+    rig->targetPath = kCamTargetPath;
     rig->BindInputs(&inputs.RotXVal, &inputs.RotYVal, &inputs.closestDistance1);
 
     GameObject* back = e.CreateObject("Background");
-    GameObject* picture = e.CreateObject("mainmenu", back);
+    GameObject* picture = e.CreateObject(LeafName(kBackdropPath), back);
     auto* sprite = picture->AddComponent<SpriteRenderer>();
     sprite->sprite = e.resources().Load<Sprite>("Main/mainmenu1");
     sprite->size = {rig->backdropAspect, 1};
@@ -158,13 +159,13 @@ GameObject* BuildCamera(Engine& e, PlayScript* play) {
 }
 
 void BuildHud(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
-    GameObject* bar = e.CreateObject("MenuPanel", canvas);
+    GameObject* bar = e.CreateObject(LeafName(kHudPanel), canvas);
     auto* barImg = bar->AddComponent<Image>();
     barImg->color = kBar;
     barImg->cornerRadius = 40;
     SetRect(barImg, {0, 0}, {1, 0}, {24, 20}, {-24, 200});
 
-    Text* level = AddText(e, bar, "LevelText", "", 46, kInk, -1, true);
+    Text* level = AddText(e, bar, LeafName(kHudLevelText), "", 46, kInk, -1, true);
     SetRect(level, {0, 0}, {1, 0}, {40, 14}, {-240, 80});
 
     // Three columns left of the hint button, which holds the right end.
@@ -172,18 +173,18 @@ void BuildHud(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
         const Vec2 from{stat.left.share, 0}, to{stat.right.share, 0};
         Text* cap = AddText(e, bar, stat.caption, Pick(stat.label, zh), kHudCaptionUnits, kInkSoft, -1);
         SetRect(cap, from, to, {stat.left.units, 86}, {stat.right.units, 124});
-        Text* value = AddText(e, bar, stat.value, "", 42, kInk, -1, true);
+        Text* value = AddText(e, bar, LeafName(stat.value), "", 42, kInk, -1, true);
         SetRect(value, from, to, {stat.left.units, 124}, {stat.right.units, 174});
     }
 
-    GameObject* hintObj = e.CreateObject("PbHint", bar);
+    GameObject* hintObj = e.CreateObject(LeafName(kHintButton), bar);
     auto* hint = hintObj->AddComponent<Button>();
     hint->normalSprite = e.resources().Load<Sprite>("Final/pb_hint");
     hint->pressedSprite = e.resources().Load<Sprite>("Final/pb_hint1");
     hint->Place(1, 0.5f, -120, 0, 190, 150);
     Text* hintCap = AddText(e, hintObj, "Caption", zh ? "提示" : "Hint", kHudCaptionUnits, kInk, 0, true);
     SetRect(hintCap, {0, 0}, {1, 0}, {0, 14}, {0, 56});
-    Text* hintCount = AddText(e, hintObj, "Text", "", 56, kInk, 0, true);
+    Text* hintCount = AddText(e, hintObj, LeafName(kHintCountText), "", 56, kInk, 0, true);
     SetRect(hintCount, {0, 0}, {1, 1}, {0, 52}, {0, -12});
     Bind(hint, owner, &PlayScript::OnButtonHint);
 }
@@ -208,13 +209,18 @@ void BuildCornerButtons(Engine& e, GameObject* canvas, ObjRef owner) {
     }
 }
 
-void BuildPauseDialog(Engine& e, GameObject* canvas, ObjRef owner, bool zh, bool lessons) {
-    GameObject* panel = e.CreateObject("PausePanel", canvas);
+// A dialog at path: a dim over the whole screen and a card of w x h units in its middle.
+GameObject* DialogPanel(Engine& e, GameObject* canvas, const char* path, float w, float h) {
+    GameObject* panel = e.CreateObject(LeafName(path), canvas);
     auto* dim = panel->AddComponent<Image>();
     dim->color = kDim;
     dim->Stretch();
-    Image* card = AddImage(e, panel, "Card", kCard, 48);
-    card->Place(0.5f, 0.5f, 0, 0, 760, 460);
+    AddImage(e, panel, "Card", kCard, 48)->Place(0.5f, 0.5f, 0, 0, w, h);
+    return panel;
+}
+
+void BuildPauseDialog(Engine& e, GameObject* canvas, ObjRef owner, bool zh, bool lessons) {
+    GameObject* panel = DialogPanel(e, canvas, kPausePanel, 760, 460);
     AddText(e, panel, "Title", zh ? "暫停" : "Paused", 72, kInk, 0, true)->Place(0.5f, 0.5f, 0, -110, 700, 100);
     Button* resume = AddButton(e, panel, "PbResume", "done_next_en", zh ? "繼續" : "Resume", 42);
     resume->Place(0.5f, 0.5f, -150, 90, 250, 116);
@@ -230,14 +236,14 @@ void BuildWordLines(Engine& e, GameObject* canvas) {
     GameObject* lines = e.CreateObject("TextMessages", canvas);
     auto* area = lines->AddComponent<Widget>();
     SetRect(area, {0, 1}, {1, 1}, {40, -300}, {-40, -24});
-    Text* word = AddText(e, lines, "TextWord", "", 76, kInk, 0, true);
+    Text* word = AddText(e, lines, LeafName(kWordLine), "", 76, kInk, 0, true);
     SetRect(word, {0, 0}, {1, 0}, {0, 0}, {0, 104});
-    Text* example = AddText(e, lines, "TextExample", "", 40, kInk, 0);
+    Text* example = AddText(e, lines, LeafName(kExampleLine), "", 40, kInk, 0);
     SetRect(example, {0, 0}, {1, 0}, {0, 116}, {0, 276});
 }
 
 void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
-    GameObject* panel = e.CreateObject("ExamPanel", canvas);
+    GameObject* panel = e.CreateObject(LeafName(kExamPanel), canvas);
     panel->AddComponent<Image>()->color = kDim;
     panel->GetComponent<Image>()->Stretch();
 
@@ -248,17 +254,17 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
     title->Place(0.5f, 0.5f, 0, -440, 900, 70);
 
     for (int i = 0; i < QuestionAmount; ++i) {
-        GameObject* row = e.CreateObject("Exams" + std::to_string(i), panel);
+        GameObject* row = e.CreateObject(kExamRowPrefix + std::to_string(i), panel);
         auto* rowRect = row->AddComponent<Widget>();
         float top = -370 + 250.0f * i;
         rowRect->Place(0.5f, 0.5f, 0, top + 115, 920, 230);
 
-        Text* q = AddText(e, row, "ExamText", "", 38, kInk, -1);
+        Text* q = AddText(e, row, kExamRowQuestion, "", 38, kInk, -1);
         SetRect(q, {0, 0}, {1, 0}, {0, 0}, {0, 104});
-        Text* second = AddText(e, row, "ChinText", "", 30, kInkSoft, -1);
+        Text* second = AddText(e, row, kExamRowSecondLine, "", 30, kInkSoft, -1);
         SetRect(second, {0, 0}, {1, 0}, {0, 104}, {0, 110});
 
-        GameObject* fieldObj = e.CreateObject("InputField", row);
+        GameObject* fieldObj = e.CreateObject(kExamRowField, row);
         auto* field = fieldObj->AddComponent<InputField>();
         field->placeholder = zh ? "輸入單字" : "type the word";
         field->fontSize = 42;
@@ -267,14 +273,15 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
         field->characterLimit = 64;  // room for any word a list can hold, in any script
         SetRect(field, {0, 0}, {1, 0}, {0, 116}, {-140, 200});
 
-        Image* mark = AddImage(e, row, "AnswerImage", {1, 1, 1, 1});
+        Image* mark = AddImage(e, row, kExamRowMark, {1, 1, 1, 1});
         SetRect(mark, {1, 0}, {1, 0}, {-110, 114}, {-22, 202});
         // The right word, shown at the end of the answer beside a wrong mark.
-        Text* right = AddText(e, row, "RightWord", "", 40, kRightWord, 1, true);
+        Text* right = AddText(e, row, kExamRowRightWord, "", 40, kRightWord, 1, true);
         SetRect(right, {0, 0}, {1, 0}, {0, 116}, {-164, 200});
     }
 
-    Button* submit = AddButton(e, panel, "PbSubmit", "done_submit_en", zh ? "送出" : "Submit", kDialogCaptionUnits);
+    Button* submit = AddButton(e, panel, LeafName(kExamSubmit), "done_submit_en", zh ? "送出" : "Submit",
+                               kDialogCaptionUnits);
     submit->Place(0.5f, 0.5f, 0, 420, 380, 104);
     Bind(submit, owner, &PlayScript::OnbuttonCheckFinalExam);
     panel->SetActive(false);  // shown by the controller after the set's last board
@@ -292,7 +299,7 @@ public:
 
 // Over the end dialog when Next finds no word left to review; it leaves by itself, or at a tap.
 void BuildReviewDonePanel(Engine& e, GameObject* canvas, bool zh) {
-    GameObject* panel = e.CreateObject("ReviewDonePanel", canvas);
+    GameObject* panel = e.CreateObject(LeafName(kReviewDonePanel), canvas);
     auto* dim = panel->AddComponent<Image>();
     dim->color = kDim;
     dim->Stretch();
@@ -312,19 +319,14 @@ void BuildReviewDonePanel(Engine& e, GameObject* canvas, bool zh) {
 }
 
 template <size_t N>
-void BuildDialog(Engine& e, GameObject* canvas, const std::string& name, ObjRef owner, bool zh, bool lessons,
+void BuildDialog(Engine& e, GameObject* canvas, const char* path, ObjRef owner, bool zh, bool lessons,
                  Caption title, Caption subtitle, const DialogButton (&buttons)[N]) {
-    GameObject* panel = e.CreateObject(name, canvas);
-    auto* dim = panel->AddComponent<Image>();
-    dim->color = kDim;
-    dim->Stretch();
-    Image* card = AddImage(e, panel, "Card", kCard, 48);
-    card->Place(0.5f, 0.5f, 0, 0, 900, 560);
+    GameObject* panel = DialogPanel(e, canvas, path, 900, 560);
     AddText(e, panel, "Title", Pick(title, zh), 72, kInk, 0, true)->Place(0.5f, 0.5f, 0, -170, 820, 100);
     AddText(e, panel, "Subtitle", Pick(subtitle, zh), 38, kInkSoft, 0)->Place(0.5f, 0.5f, 0, -70, 820, 60);
     for (const DialogButton& d : buttons) {
         bool exit = d.handler == &PlayScript::OnButtonExit;
-        Button* b = AddButton(e, panel, d.name, d.sprite, Pick(exit && lessons ? kExitToLessons : d.caption, zh),
+        Button* b = AddButton(e, panel, LeafName(d.path), d.sprite, Pick(exit && lessons ? kExitToLessons : d.caption, zh),
                               kDialogCaptionUnits);
         b->Place(0.5f, 0.5f, d.x, 140, 250, 116);
         Bind(b, owner, d.handler);
@@ -335,7 +337,7 @@ void BuildDialog(Engine& e, GameObject* canvas, const std::string& name, ObjRef 
 }  // namespace
 
 PlayScript* BuildPlayController(Engine& engine) {
-    return engine.CreateObject("PlayScript")->AddComponent<PlayScript>();
+    return engine.CreateObject(kPlayControllerPath)->AddComponent<PlayScript>();
 }
 
 void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
@@ -358,9 +360,9 @@ void BuildPlaySceneContent(Engine& engine, PlayScript* play) {
     BuildWordLines(e, canvasObj);
     BuildCornerButtons(e, canvasObj, owner);
     BuildExamPanel(e, canvasObj, owner, zh);
-    BuildDialog(e, canvasObj, "FinalPanel", owner, zh, lessons, {"Well done!", "過關！"},
+    BuildDialog(e, canvasObj, kFinalPanel, owner, zh, lessons, {"Well done!", "過關！"},
                 {"All three words right", "三個單字全部答對"}, kFinalButtons);
-    BuildDialog(e, canvasObj, "OverPanel", owner, zh, lessons, {"Not quite", "再接再厲"},
+    BuildDialog(e, canvasObj, kOverPanel, owner, zh, lessons, {"Not quite", "再接再厲"},
                 {"Play the set again to pass it", "再玩一次就能過關"}, kOverButtons);
     BuildPauseDialog(e, canvasObj, owner, zh, lessons);
     BuildReviewDonePanel(e, canvasObj, zh);

@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
+#include "state/ScenePaths.h"
 #include "state/SharedState.h"
 
 namespace lexi {
@@ -73,8 +74,8 @@ public:
         auto* box = content->GetComponent<Widget>();
         if (!sv || !box) return;
         int live = 0;
-        for (GameObject* c : content->children())
-            if (!c->destroyed()) ++live;
+        for (GameObject* c : content->Children())
+            if (!c->Destroyed()) ++live;
         const int rows = (live + kLessonColumns - 1) / kLessonColumns;
         const float height = kListPad * 2 + rows * kLessonPitchY - (kLessonPitchY - kLessonH);
         const Rect r = sv->ScreenRect();
@@ -108,7 +109,7 @@ std::function<void()> Call(GameObject* holder, void (T::*handler)(Args...), Args
 }
 
 void PlaceAll(GameObject* o, float ax, float ay, float cx, float cy, float w, float h) {
-    for (auto& c : o->components())
+    for (auto& c : o->Components())
         if (auto* wd = dynamic_cast<Widget*>(c.get())) wd->Place(ax, ay, cx, cy, w, h);
 }
 
@@ -218,10 +219,10 @@ GameObject* BuildSpeechDialog(Engine& e, GameObject* root, GameObject* sel, bool
 }
 
 void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) {
-    GameObject* root = Area(e, zh ? "MenuZh" : "MenuEn", canvas);
+    GameObject* root = Area(e, LeafName(zh ? kMenuRootZh : kMenuRootEn), canvas);
 
     // Main page: the logo, the name and the start button.
-    GameObject* mainPage = Area(e, "MainMenu", root);
+    GameObject* mainPage = Area(e, kMenuMainPage, root);
     // The picture keeps room round its tiles for their shadows, so it is shown a little larger.
     PlaceAll(Picture(e, "Logo", mainPage, "Menu/Logo"), 0.5f, 0.5f, 0, -250, 440, 302);
     Text* title = Label(e, "Title", mainPage, "LexiTiles", 140, kInk, true);
@@ -235,12 +236,12 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
     BuildMenuLearnEntry(e, root, mainPage, zh);
 
     // Selection page: theme, difficulty, function, play and help, on one panel.
-    GameObject* sel = e.CreateObject("SelMenu", root);
+    GameObject* sel = e.CreateObject(kMenuSelectionPage, root);
     sel->AddComponent<Widget>()->Place(0.5f, 0.5f, 0, 50, 1000, 940);
     Picture(e, "Panel", sel, "Menu/Panel");
 
     struct Group {
-        const char* name;
+        std::string name;
         Words title;
         float titleY, centreY, height;
         const char* const* buttons;
@@ -252,15 +253,15 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
         void (MenuScript::*handler)(int);
     };
     const Group groups[] = {
-        {"StyleMenu", {"主題", "Theme"}, 66, 225, 250, kStyleButtonNames, kStyleCaptions, kStyleX, 4, 180, 180,
+        {LeafName(kMenuStyleGroup), {"主題", "Theme"}, 66, 225, 250, kStyleButtonNames, kStyleCaptions, kStyleX, 4, 180, 180,
          "Menu/SelLightStyle", &MenuScript::OnSelStyle},
-        {"DiffMenu", {"難度", "Difficulty"}, 388, 480, 130, kDiffButtonNames, kDiffCaptions, kDiffX, 4, 210, 110,
+        {LeafName(kMenuDiffGroup), {"難度", "Difficulty"}, 388, 480, 130, kDiffButtonNames, kDiffCaptions, kDiffX, 4, 210, 110,
          "Menu/SelLightDiff", &MenuScript::OnSelDiff},
-        {"FunMenu", {"模式", "Mode"}, 588, 680, 130, kFunButtonNames, kFunCaptions, kFunX, 2, 440, 110,
+        {LeafName(kMenuFunGroup), {"模式", "Mode"}, 588, 680, 130, kFunButtonNames, kFunCaptions, kFunX, 2, 440, 110,
          "Menu/SelLightFun", &MenuScript::OnSelFun},
     };
     for (const Group& g : groups) {
-        Text* heading = Label(e, std::string(g.name) + "Title", sel, g.title.In(zh), 46, kInk, true);
+        Text* heading = Label(e, g.name + "Title", sel, g.title.In(zh), 46, kInk, true);
         heading->Place(0.5f, 0, 0, g.titleY, 900, 60);
         GameObject* group = e.CreateObject(g.name, sel);
         group->AddComponent<Widget>()->Place(0.5f, 0, 0, g.centreY, 1000, g.height);
@@ -268,7 +269,7 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
         const float y = theme ? -25.0f : 0.0f;
         // The highlight comes first so it is drawn behind the buttons; the menu moves it onto the
         // chosen one by its position, which is why the buttons are placed by position too.
-        GameObject* light = Picture(e, "PbSelLight", group, g.light);
+        GameObject* light = Picture(e, kMenuGroupHighlight, group, g.light);
         PlaceAll(light, 0.5f, 0.5f, 0, 0, g.w + 36, g.h + 36);
         light->localPosition = {g.xs[0], y, 0};
         for (int v = 0; v < g.count; ++v) {
@@ -300,7 +301,7 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
              0.5f, 0, -380, 826, 104, 104);
 
     // Help dialog over the selection page; a press anywhere closes it.
-    GameObject* help = Area(e, "HelpDialog", root);
+    GameObject* help = Area(e, kMenuHelpDialog, root);
     Plate(e, "Shade", help, kShade, 0);
     help->AddComponent<InputShield>()->Stretch();
     GameObject* panel = Picture(e, "Panel", help, "Menu/Panel");
@@ -365,7 +366,7 @@ void BuildLevelScene(Engine& engine) {
     GameObject* viewport = e.CreateObject("ListViewPort", list);
     auto* view = viewport->AddComponent<ScrollView>();
     view->Stretch(20, 20, 60, 20);
-    GameObject* content = e.CreateObject("ListContent", viewport);
+    GameObject* content = e.CreateObject(LeafName(kLevelListContent), viewport);
     auto* box = content->AddComponent<Widget>();
     box->anchorMin = {0, 0};
     box->anchorMax = {1, 0};
@@ -388,7 +389,7 @@ void BuildLevelScene(Engine& engine) {
         lock->SetActive(false);
     }
 
-    GameObject* barObj = e.CreateObject("Scrollbar", list);
+    GameObject* barObj = e.CreateObject(LeafName(kLevelScrollbar), list);
     auto* bar = barObj->AddComponent<Scrollbar>();
     bar->anchorMin = {1, 0};
     bar->anchorMax = {1, 1};
@@ -422,8 +423,8 @@ void BuildLevelScene(Engine& engine) {
     PlaceAll(MakeButton(e, "PbRandom", menus, "Menu/ButtonSecondary", zh ? "隨選" : "Random", 44, kInk,
                         Call(script, &LevelScript::OnButtonReshuffle)),
              1, 0.5f, -130, 0, 220, 100);
-    Label(e, "DiffText", menus, "", 54, kOnColour, true)->Place(0.5f, 0.5f, 0, -18, 500, 68);
-    Label(e, "FunText", menus, "", 34, kOnColour)->Place(0.5f, 0.5f, 0, 30, 500, 44);
+    Label(e, LeafName(kLevelDiffText), menus, "", 54, kOnColour, true)->Place(0.5f, 0.5f, 0, -18, 500, 68);
+    Label(e, LeafName(kLevelFunText), menus, "", 34, kOnColour)->Place(0.5f, 0.5f, 0, 30, 500, 44);
     BuildLevelLearnEntry(e, canvas, zh);
 
     auto* fit = content->AddComponent<LessonListFit>();
@@ -441,9 +442,9 @@ void BuildMenuSubScene(Engine& engine) {
     GameObject* canvas = MakeCanvas(e, "Canvas", nullptr);
     Picture(e, "Background", canvas, "Menu/Background");
     PlaceAll(Picture(e, "Panel", canvas, "Menu/Panel"), 0.5f, 0.5f, 0, 40, 820, 700);
-    Label(e, "title_zh", canvas, "選單", 90, kInk, true)->Place(0.5f, 0.5f, 0, -200, 800, 120);
-    Label(e, "title_en", canvas, "Menu", 90, kInk, true)->Place(0.5f, 0.5f, 0, -200, 800, 120);
-    GameObject* more = Area(e, "MenuSubGroupM", canvas);
+    Label(e, LeafName(kSubTitleZh), canvas, "選單", 90, kInk, true)->Place(0.5f, 0.5f, 0, -200, 800, 120);
+    Label(e, LeafName(kSubTitleEn), canvas, "Menu", 90, kInk, true)->Place(0.5f, 0.5f, 0, -200, 800, 120);
+    GameObject* more = Area(e, LeafName(kSubGroup), canvas);
     Label(e, "Hint", more, zh ? "更多選項" : "More options", 40, kInkSoft)->Place(0.5f, 0.5f, 0, 300, 800, 60);
     PlaceAll(MakeButton(e, "PbLevel", canvas, "Menu/ButtonPrimary", zh ? "課程列表" : "Lessons", 58, kOnColour,
                         Call(script, &MenuSubScript::OnGotoLevel, 0)),
@@ -460,11 +461,11 @@ void BuildLegacyHudScene(Engine& engine) {
     Engine& e = engine;
     GameObject* script = e.CreateObject("UI_Script");
     GameObject* canvas = MakeCanvas(e, "Canvas", nullptr);
-    Picture(e, "TitleImage", canvas, "Menu/Header");
-    Plate(e, "ProgressBarBack", canvas, kBarTrack, 10);
-    Plate(e, "ProgressBar", canvas, kBarFill, 10);
-    for (const char* name : {"TextLevel", "TextTiles", "TextTime", "TextBest"}) {
-        Text* t = Label(e, name, canvas, "", 44, kInk, true);
+    Picture(e, LeafName(kLegacyTitleImage), canvas, "Menu/Header");
+    Plate(e, LeafName(kLegacyProgressBarBack), canvas, kBarTrack, 10);
+    Plate(e, LeafName(kLegacyProgressBar), canvas, kBarFill, 10);
+    for (const char* path : {kLegacyTextLevel, kLegacyTextTiles, kLegacyTextTime, kLegacyTextBest}) {
+        Text* t = Label(e, LeafName(path), canvas, "", 44, kInk, true);
         t->align = -1;
     }
     PlaceAll(MakeButton(e, "Button1", canvas, "Menu/ButtonSecondary", "B1", 44, kInk,

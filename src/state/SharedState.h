@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Fields.h"
+#include "state/Difficulty.h"
 
 namespace lexi {
 
@@ -17,7 +18,7 @@ struct MenuScriptStatics {
     int SelStyle = 0;
     int SelDiff = 0;
     int SelFun = 0;
-    std::vector<int> SelLevel = std::vector<int>(5, 0);
+    std::vector<int> SelLevel = std::vector<int>(kLessonSlotCount, 0);
     std::vector<int> MaxLevel = {334, 334, 334, 167};
     int RestartMode = 0;
     int ExamRunIndex = 0;

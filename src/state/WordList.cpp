@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "state/Difficulty.h"
 
 namespace lexi {
 
@@ -40,7 +41,7 @@ size_t CodePoints(const std::string& s) { return DecodeUtf8(s).size(); }
 }  // namespace
 
 std::string WordListResource(int selDiff) {
-    return std::string("LevelTab/") + kListNames[(selDiff >= 0 && selDiff <= 3) ? selDiff : 0];
+    return std::string("LevelTab/") + kListNames[PlayedList(selDiff)];
 }
 
 std::vector<std::string> CutWordListPieces(const std::string& text) {
@@ -62,9 +63,8 @@ std::vector<std::string> CutWordListPieces(const std::string& text) {
     return pieces;
 }
 
-std::vector<WordRecord> ParseWordList(const std::string& text) {
+std::vector<WordRecord> ParseWordPieces(const std::vector<std::string>& pieces) {
     std::vector<WordRecord> records;
-    auto pieces = CutWordListPieces(text);
     for (size_t j = 0; j < pieces.size(); ++j) {
         auto parts = SplitQuotes(pieces[j]);
         if (parts.size() == 9) {
@@ -75,6 +75,8 @@ std::vector<WordRecord> ParseWordList(const std::string& text) {
     }
     return records;
 }
+
+std::vector<WordRecord> ParseWordList(const std::string& text) { return ParseWordPieces(CutWordListPieces(text)); }
 
 int LoadLevelData(Engine& engine, std::vector<std::string>& strsm) {
     strsm.clear();
@@ -91,26 +93,18 @@ int LoadLevelDataToBuffer(Engine& engine, std::vector<std::string>& strsm) {
                       &m.BufferExamZhExampleString})
         std::fill(buf->begin(), buf->end(), std::string());
     LoadLevelData(engine, strsm);
-    int r = 0;
-    int valid = 0;
-    for (size_t j = 0; j < strsm.size(); ++j) {
-        auto parts = SplitQuotes(strsm[j]);
-        if (parts.size() == 9) {
-            ++valid;
-            if (r >= kBufferExamSize) continue;
-            m.BufferExamString[r] = parts[1];
-            m.BufferExamExampleString[r] = parts[3];
-            m.BufferExamZhString[r] = parts[5];
-            m.BufferExamZhExampleString[r] = parts[7];
-            ++r;
-        } else if (parts.size() >= 2) {
-            LogLine("ERROR  " + strsm[j] + " " + std::to_string(j) + " " + std::to_string(parts.size()));
-        }
+    const std::vector<WordRecord> records = ParseWordPieces(strsm);
+    const int kept = std::min(static_cast<int>(records.size()), kBufferExamSize);
+    for (int r = 0; r < kept; ++r) {
+        m.BufferExamString[r] = records[r].word;
+        m.BufferExamExampleString[r] = records[r].example;
+        m.BufferExamZhString[r] = records[r].zhWord;
+        m.BufferExamZhExampleString[r] = records[r].zhExample;
     }
-    if (valid > kBufferExamSize)
-        LogLine("Word list " + WordListResource(m.SelDiff) + " holds " + std::to_string(valid) +
+    if (records.size() > kBufferExamSize)
+        LogLine("Word list " + WordListResource(m.SelDiff) + " holds " + std::to_string(records.size()) +
                 " records; only the first " + std::to_string(kBufferExamSize) + " are used");
-    return r;
+    return kept;
 }
 
 bool AddNewExam(Engine& engine) {
@@ -121,14 +115,13 @@ bool AddNewExam(Engine& engine) {
         LogLine("Word list " + WordListResource(m.SelDiff) + " has no records; no word set can be chosen");
         return false;
     }
-    int diff = (m.SelDiff >= 0 && m.SelDiff <= 3) ? m.SelDiff : 0;
     int a, b, c;
     if (m.RestartMode == 1) {
         a = ClampRecord(m.ExamSelIndex[0], count, "the replayed");
         c = ClampRecord(m.ExamSelIndex[1], count, "the replayed");
         b = ClampRecord(m.ExamSelIndex[2], count, "the replayed");
     } else if (m.SelFun == 1) {
-        int d = 3 * m.MaxLevel[diff];
+        int d = 3 * m.MaxLevel[PlayedList(m.SelDiff)];
         if (d > count) {
             LogLine("Word list has " + std::to_string(count) + " records, fewer than " + std::to_string(d) +
                     "; random words are drawn from the first " + std::to_string(count));
@@ -145,8 +138,7 @@ bool AddNewExam(Engine& engine) {
             b = rng.Range(0, d);
         } while ((b == a || b == c) && ++draws < kDrawLimit);
     } else {
-        int sel = (m.SelDiff >= 0 && m.SelDiff < 5) ? m.SelDiff : 0;
-        long long n = m.SelLevel[sel];
+        long long n = m.SelLevel[LessonSlot(m.SelDiff)];
         a = ClampRecord(3 * n, count, "the lesson's");
         c = ClampRecord(3 * n + 1, count, "the lesson's");
         b = ClampRecord(3 * n + 2, count, "the lesson's");
@@ -173,12 +165,14 @@ void GetExamLevel(Engine& engine, CurrentWord& out) {
     out.ExamZhExampleString = s.MenuScript.ExamZhExampleString[k];
 }
 
-int CountSplitParts(const std::string& text, const std::string& word) {
-    if (word.empty()) return static_cast<int>(text.size()) + 1;
-    std::string t = AsciiLower(text), w = AsciiLower(word);
-    int parts = 1;
-    for (size_t at = t.find(w); at != std::string::npos; at = t.find(w, at + w.size())) ++parts;
-    return parts;
+std::vector<size_t> FindWord(const std::string& text, const std::string& word) {
+    std::vector<size_t> at;
+    if (word.empty()) return at;
+    // ASCII lowering keeps every byte where it was, so offsets in the lowered copies are
+    // offsets in the text.
+    const std::string t = AsciiLower(text), w = AsciiLower(word);
+    for (size_t i = t.find(w); i != std::string::npos; i = t.find(w, i + w.size())) at.push_back(i);
+    return at;
 }
 
 int CheckExamStuff(const std::vector<std::string>& words, const std::vector<std::string>& examples,
@@ -201,7 +195,7 @@ int CheckExamStuff(const std::vector<std::string>& words, const std::vector<std:
             report("Empty Error  " + N + "  ..... " + ex);
             continue;
         }
-        if (CountSplitParts(ex, w) != 2) report("Stuff Error  " + N + "  ..... " + ex);
+        if (FindWord(ex, w).size() != 1) report("Stuff Error  " + N + "  ..... " + ex);
         std::string tail = "  ..... " + std::to_string(cps.size()) + " " + w;
         if (cps.size() > 14) report("Length Error  " + N + tail);
         for (uint32_t c : cps)

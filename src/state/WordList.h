@@ -20,7 +20,9 @@ std::string WordListResource(int selDiff);
 
 // Format steps 1 and 2: the cleaned pieces of a list text.
 std::vector<std::string> CutWordListPieces(const std::string& text);
-// Steps 3 to 6: the records in file order; the "ERROR  " lines of malformed pieces are logged.
+// Steps 3 to 6: the records of the pieces in file order; the "ERROR  " lines of malformed pieces
+// are logged.
+std::vector<WordRecord> ParseWordPieces(const std::vector<std::string>& pieces);
 std::vector<WordRecord> ParseWordList(const std::string& text);
 
 // Reads the list of the current difficulty into pieces; returns the number of pieces.
@@ -44,7 +46,9 @@ int CheckExamStuff(const std::vector<std::string>& words, const std::vector<std:
                    const std::vector<std::string>& zhWords, const std::vector<std::string>& zhExamples, int count);
 int CheckAllExamStuff(Engine& engine);
 
-// Pieces of text cut at every case-insensitive (ASCII) occurrence of word, taken literally.
-int CountSplitParts(const std::string& text, const std::string& word);
+// Where word stands in text, taken literally and matched without case (ASCII): the byte offsets
+// of its occurrences, first to last, none overlapping. An empty word stands nowhere, so no
+// example holds it (the final test cannot ask it).
+std::vector<size_t> FindWord(const std::string& text, const std::string& word);
 
 }  // namespace lexi

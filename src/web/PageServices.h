@@ -50,8 +50,8 @@ public:
     bool Update(PrefsUpdate update) override;
     void Retry() override;
     size_t KeptUpdates() const override { return db.KeptUpdates(); }
-    bool persistent() const { return db.persistent(); }
-    const std::string& path() const { return db.path(); }
+    bool Persistent() const { return db.Persistent(); }
+    const std::string& Path() const { return db.Path(); }
 
     // Writes the folder back to IndexedDB; each write to a file in it calls this.
     static void WriteBack();

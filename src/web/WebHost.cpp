@@ -51,13 +51,13 @@ EM_JS(void, PageWaitFinish, (), {
 });
 
 bool Editable(const GameObject* o, const InputField* f) {
-    return o->activeInHierarchy() && !o->destroyed() && f->enabled && !f->readOnly;
+    return o->ActiveInHierarchy() && !o->Destroyed() && f->enabled && !f->readOnly;
 }
 
 void CollectFields(GameObject* o, std::vector<InputField*>& out) {
-    if (!o->activeSelf() || o->destroyed()) return;
+    if (!o->ActiveSelf() || o->Destroyed()) return;
     if (auto* f = o->GetComponent<InputField>(); f && Editable(o, f)) out.push_back(f);
-    for (GameObject* ch : o->children()) CollectFields(ch, out);
+    for (GameObject* ch : o->Children()) CollectFields(ch, out);
 }
 
 size_t Utf8Length(const std::string& s, size_t from) {
@@ -142,11 +142,11 @@ bool WebHost::Start() {
     auto store = std::make_unique<PageStore>(kDataDir);
     // The learning tables go in the settings file on the stored folder (the game made its own
     // in memory, the store being the host's here), written back after each write like it.
-    const std::string tablesFile = store->persistent() ? store->path() : std::string();
+    const std::string tablesFile = store->Persistent() ? store->Path() : std::string();
     game->engine().SetPrefs(std::move(store));
     if (!tablesFile.empty()) {
         Learning* learning = game->engine().Provide(std::make_shared<Learning>(tablesFile));
-        learning->store().tables().SetWrittenHook(PageStore::WriteBack);
+        learning->Store().Tables().SetWrittenHook(PageStore::WriteBack);
     }
     game->engine().SetAudio(&audio);
     driver = std::make_unique<Driver>(*game);
@@ -299,7 +299,7 @@ void WebHost::SyncFields() {
     if (typedPending) return;
     fields.clear();
     for (GameObject* root : game->engine().Roots()) CollectFields(root, fields);
-    const InputField* focused = game->ui().Focused();
+    const InputField* focused = game->Ui().Focused();
     // Laid out as the interface draws the field (render/UiRenderer.cpp), in CSS pixels.
     const Screen& screen = game->engine().screen();
     const float units = std::min(screen.width, screen.height) / 1080.0f / pixelsPerCss;
@@ -333,14 +333,14 @@ void WebHost::SyncFields() {
 void WebHost::FieldFocus(int index) {
     if (index < 0 || index >= static_cast<int>(fields.size())) return;
     // As a tap on the field would.
-    game->ui().Focus(fields[static_cast<size_t>(index)]);
+    game->Ui().Focus(fields[static_cast<size_t>(index)]);
     uiDirty = true;
 }
 
 void WebHost::FieldText(int index, const std::string& value) {
     if (index < 0 || index >= static_cast<int>(fields.size())) return;
     InputField* f = fields[static_cast<size_t>(index)];
-    if (game->ui().Focused() != f) game->ui().Focus(f);
+    if (game->Ui().Focused() != f) game->Ui().Focus(f);
     // The change as keys: backspaces over what differs, then the new text, as the desktop's
     // keyboard would send it. Keys still on their way count as typed already.
     const std::string& had = typedPending && typedField == f ? typedText : f->text;
@@ -364,16 +364,16 @@ void WebHost::Back() {
 }
 
 void WebHost::FieldKey(int index, Key key) {
-    if (index >= 0 && index < static_cast<int>(fields.size()) && game->ui().Focused() != fields[static_cast<size_t>(index)])
-        game->ui().Focus(fields[static_cast<size_t>(index)]);
+    if (index >= 0 && index < static_cast<int>(fields.size()) && game->Ui().Focused() != fields[static_cast<size_t>(index)])
+        game->Ui().Focus(fields[static_cast<size_t>(index)]);
     input->Key(key);
 }
 
 std::string WebHost::Send(const std::string& line) {
-    const long long before = game->engine().frame();
+    const long long before = game->engine().Frame();
     answer = driver->Execute(line);
-    if (game->engine().frame() != before && !input->Pending()) typedPending = false;
-    if (game->engine().frame() != before || line.rfind("set ", 0) == 0 || line.rfind("message ", 0) == 0) {
+    if (game->engine().Frame() != before && !input->Pending()) typedPending = false;
+    if (game->engine().Frame() != before || line.rfind("set ", 0) == 0 || line.rfind("message ", 0) == 0) {
         // The command moved the game on: show it, and let the live clock go on from now. A
         // command that only reads (state, tile, rect) leaves the clock alone.
         worldDirty = uiDirty = true;
@@ -416,10 +416,10 @@ std::string WebHost::HostCommand(const Driver::Call& call) {
     if (args[0] == "stats") {
         j.BeginObject()
             .Key("frames").Int(framesDrawn)
-            .Key("steps").Int(game->engine().frame())
-            .Key("objects").Int(static_cast<long long>(game->engine().objects().size()))
+            .Key("steps").Int(game->engine().Frame())
+            .Key("objects").Int(static_cast<long long>(game->engine().Objects().size()))
             .Key("texture_bytes").Int(static_cast<long long>(textures->Bytes()))
-            .Key("font_bytes").Int(static_cast<long long>(ui->fonts().TextureBytes()))
+            .Key("font_bytes").Int(static_cast<long long>(ui->Fonts().TextureBytes()))
             .Key("width").Int(widthPx)
             .Key("height").Int(heightPx)
             .Key("pixels_per_css").Num(pixelsPerCss)
@@ -438,7 +438,7 @@ std::string WebHost::HostCommand(const Driver::Call& call) {
         j.BeginObject()
             .Key("x").Num(r.x * k).Key("y").Num(r.y * k).Key("w").Num(r.w * k).Key("h").Num(r.h * k)
             .Key("cx").Num(r.Center().x * k).Key("cy").Num(r.Center().y * k)
-            .Key("active").Bool(o->activeInHierarchy())
+            .Key("active").Bool(o->ActiveInHierarchy())
             .EndObject();
         return j.str();
     }

@@ -67,7 +67,7 @@ void UntilPlay(FrontGame& g) {
 // Ends the board in play as its last pair would, and waits for what comes next.
 void ClearBoard(FrontGame& g) {
     UntilPlay(g);
-    g.state().MakeCube.FinalFlag = true;
+    g.State().MakeCube.FinalFlag = true;
     g.Wait(3);
 }
 
@@ -85,7 +85,7 @@ TEST(InterfaceText, NoTextOfAnyScreenIsDrawnBelowElevenPixels) {
 
             g.Wait(1.5f);  // the banner is up
             eye.Look("main menu");
-            g.state().StartScript.InterstitialShowFlag = true;
+            g.State().StartScript.InterstitialShowFlag = true;
             g.Wait(0.2f);
             ASSERT_TRUE(g.Client()->Overlay().interstitialVisible);
             eye.Look("interstitial");

@@ -163,10 +163,10 @@ TEST(InputMapTest, TheFirstFingerIsThePointerAndEveryFingerATouch) {
     EXPECT_TRUE(s.buttonDown);
     EXPECT_FLOAT_EQ(s.pointer.x, 200);
     EXPECT_FLOAT_EQ(s.pointer.y, 300);
-    EXPECT_EQ(s.touchCount(), 1);
+    EXPECT_EQ(s.TouchCount(), 1);
     map.Handle(Finger(SDL_FINGERDOWN, 9, 0.75f, 0.5f), 1, 800, 600);
     s = q.Latch();
-    EXPECT_EQ(s.touchCount(), 2);  // a pinch
+    EXPECT_EQ(s.TouchCount(), 2);  // a pinch
     EXPECT_FALSE(s.buttonDown);
     EXPECT_TRUE(s.buttonHeld);
     // The second finger moving does not drag the pointer.
@@ -175,7 +175,7 @@ TEST(InputMapTest, TheFirstFingerIsThePointerAndEveryFingerATouch) {
     map.Handle(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f), 1, 800, 600);
     s = q.Latch();
     EXPECT_TRUE(s.buttonUp);
-    EXPECT_EQ(s.touchCount(), 1);
+    EXPECT_EQ(s.TouchCount(), 1);
 }
 
 TEST(InputMapTest, KeysTheGameReads) {
@@ -406,7 +406,7 @@ struct CpuFrame : ::testing::Test {
         frame.Draw(*ImGui::GetDrawData(), {atlas.pixels, atlas.width, atlas.height}, kAtlasId);
         return frame;
     }
-    static uint32_t At(const SoftFrame& f, int x, int y) { return f.pixels()[static_cast<size_t>(y) * f.width() + x]; }
+    static uint32_t At(const SoftFrame& f, int x, int y) { return f.Pixels()[static_cast<size_t>(y) * f.Width() + x]; }
 
     inline static void* const kAtlasId = reinterpret_cast<void*>(7);
     ImGuiContext* context = nullptr;
@@ -459,7 +459,7 @@ TEST_F(CpuFrame, CommandsOnOtherTexturesAreLeftOutAndCounted) {
     list->AddImage(reinterpret_cast<void*>(99), {0, 0}, {10, 10});
     list->AddRectFilled({20, 0}, {30, 10}, IM_COL32(0, 255, 0, 255));
     SoftFrame f = Draw();
-    EXPECT_EQ(f.skipped(), 1);
+    EXPECT_EQ(f.Skipped(), 1);
     EXPECT_EQ(At(f, 5, 5), 0u);
     EXPECT_EQ(At(f, 25, 5), 0x00FF00u);
 }
