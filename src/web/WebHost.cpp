@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <functional>
 
+#include "learn/Learning.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/TableStore.h"
 #include "platform/Ui.h"
 
 namespace lexi {
@@ -137,7 +139,15 @@ bool WebHost::Start() {
     opts.width = widthPx;
     opts.height = heightPx;
     game = std::make_unique<Game>(opts);
-    game->engine().SetPrefs(std::make_unique<PageStore>(kDataDir));
+    auto store = std::make_unique<PageStore>(kDataDir);
+    // The learning tables go in the settings file on the stored folder (the game made its own
+    // in memory, the store being the host's here), written back after each write like it.
+    const std::string tablesFile = store->Persistent() ? store->Path() : std::string();
+    game->engine().SetPrefs(std::move(store));
+    if (!tablesFile.empty()) {
+        Learning* learning = game->engine().Provide(std::make_shared<Learning>(tablesFile));
+        learning->Store().Tables().SetWrittenHook(PageStore::WriteBack);
+    }
     game->engine().SetAudio(&audio);
     driver = std::make_unique<Driver>(*game);
     for (const auto& [name, usage] : kHostCommands)
