@@ -44,7 +44,7 @@ struct WatchScene : ::testing::Test {
         canvas->AddComponent<Canvas>();
         clock = engine.CreateObject("TimeText", canvas);
         clockText = clock->AddComponent<Text>();
-        clockText->text = "00:01";
+        clockText->SetText("00:01");
         watch.Check(engine);  // the first look always reports a change
     }
 };
@@ -56,7 +56,7 @@ TEST_F(WatchScene, NothingChangedIsNoChange) {
 }
 
 TEST_F(WatchScene, AClockTickIsOnlyItsOwnRectangle) {
-    clockText->text = "00:02";
+    clockText->SetText("00:02");
     SceneWatch::Change ch = watch.Check(engine);
     EXPECT_FALSE(ch.world);
     EXPECT_TRUE(ch.ui);
@@ -66,7 +66,7 @@ TEST_F(WatchScene, AClockTickIsOnlyItsOwnRectangle) {
 }
 
 TEST_F(WatchScene, AMovedOrHiddenWidgetRedrawsTheWholeInterface) {
-    clock->localPosition.y = 40;
+    clock->SetLocalPosition({0, 40, 0});
     SceneWatch::Change moved = watch.Check(engine);
     EXPECT_TRUE(moved.ui);
     EXPECT_FALSE(moved.uiContentOnly);
@@ -84,11 +84,11 @@ TEST_F(WatchScene, WorldChangesBySize) {
     };
     const Case cases[] = {
         // A camera settling by its last float bits must not keep a still board redrawing.
-        {"a millionth of a unit", [](GameObject* o) { o->localPosition.x += 1e-6f; }, false},
-        {"a thousandth of a unit", [](GameObject* o) { o->localPosition.x += 1e-3f; }, true},
-        {"shrunk by the removal step", [](GameObject* o) { o->localScale = o->localScale * 0.92f; }, true},
-        {"turned a degree", [](GameObject* o) { o->localRotation = Quat::Euler(1, 0, 0) * o->localRotation; }, true},
-        {"other materials", [](GameObject* o) { o->GetComponent<MeshRenderer>()->materials[0] = std::make_shared<Material>(); }, true},
+        {"a millionth of a unit", [](GameObject* o) { o->SetLocalPosition(o->LocalPosition() + Vec3{1e-6f, 0, 0}); }, false},
+        {"a thousandth of a unit", [](GameObject* o) { o->SetLocalPosition(o->LocalPosition() + Vec3{1e-3f, 0, 0}); }, true},
+        {"shrunk by the removal step", [](GameObject* o) { o->SetLocalScale(o->LocalScale() * 0.92f); }, true},
+        {"turned a degree", [](GameObject* o) { o->SetLocalRotation(Quat::Euler(1, 0, 0) * o->LocalRotation()); }, true},
+        {"other materials", [](GameObject* o) { o->GetComponent<MeshRenderer>()->SetMaterial(0, std::make_shared<Material>()); }, true},
     };
     for (const Case& c : cases) {
         c.apply(tile);
@@ -101,7 +101,7 @@ TEST_F(WatchScene, WorldChangesBySize) {
 TEST_F(WatchScene, AnEffectChangesEveryStepItLives) {
     auto* fx = engine.CreateObject("MyShockwave")->AddComponent<ParticleEffect>();
     watch.Check(engine);
-    fx->age += 1.0f / 60.0f;
+    fx->Update(1.0f / 60.0f);
     EXPECT_TRUE(watch.Check(engine).world);
 }
 
