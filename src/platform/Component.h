@@ -34,11 +34,10 @@ public:
     // Called by GameObject::SendMessage; false when this component has no such handler.
     bool Receive(const std::string& message, const MessageArg& arg);
 
+protected:
     // What the renderers make of a component: nothing, a part of the 3D scene (a mesh, a
     // picture, the camera, an effect), or a widget of the interface.
     enum class Drawn : uint8_t { No, Scene, Widget };
-
-protected:
     Component() = default;
     explicit Component(Drawn kind) : drawn(kind) {}
     // A drawn field of this component really changed: its object's layer, or only what its

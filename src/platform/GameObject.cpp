@@ -12,7 +12,8 @@ namespace {
 // Whether a transform value moved by a visible amount: both are rounded to steps of 1/perUnit.
 // A ten-thousandth of a world unit is a thousandth of a pixel at play distance.
 bool Visibly(float was, float now, float perUnit) {
-    return was != now && std::round(static_cast<double>(was) * perUnit) != std::round(static_cast<double>(now) * perUnit);
+    auto steps = [perUnit](float v) { return std::round(static_cast<double>(v) * perUnit); };
+    return was != now && steps(was) != steps(now);
 }
 
 constexpr float kPositionSteps = 1e4f, kRotationSteps = 1e5f, kScaleSteps = 1e5f;

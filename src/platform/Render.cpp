@@ -18,8 +18,7 @@ void ParticleEffect::SetLook(std::string s, float life, unsigned patternSeed) {
 }
 
 void ParticleEffect::Update(float dt) {
-    age += dt;
-    if (dt != 0) Touch();
+    Assign(age, age + dt);
     if (age >= lifetime) engine().Destroy(gameObject());
 }
 
