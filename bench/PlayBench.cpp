@@ -1,7 +1,8 @@
 // The play scene's costs: loading "MainGame" (the scene's objects, the word list read into the
 // buffers and the board built by Start0, all in the scene's first frame), and one frame of play
 // with the pointer idle. Words come from the shipped lists: the shortest word of the Easy list
-// (argument 0) and the longest of the Hard list (argument 1).
+// (argument 0) and the longest of the Hard list (argument 1). The host's change watch on the
+// same board: a check of a still board, and a step followed by its check.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "play/PlayScript.h"
+#include "render/SceneWatch.h"
 #include "scenes/Game.h"
 #include "state/SharedState.h"
 #include "state/WordList.h"
@@ -65,7 +67,8 @@ void BM_PlaySceneLoad(benchmark::State& st) {
 }
 BENCHMARK(BM_PlaySceneLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-void BM_PlayFrameIdle(benchmark::State& st) {
+// A board in steady play (the letters landed, the clock running), or null with the error set.
+std::unique_ptr<Game> SteadyBoard(benchmark::State& st) {
     int diff = st.range(0) != 0 ? 2 : 0;
     auto g = PlayOn(diff, RecordOfLength(diff, st.range(0) != 0));
     g->Begin();
@@ -78,12 +81,47 @@ void BM_PlayFrameIdle(benchmark::State& st) {
     }
     if (!play || !play->StartRunFlag) {
         st.SkipWithError("the board never became playable");
-        return;
+        return nullptr;
     }
     for (int i = 0; i < 1200; ++i) g->Step();  // 20 s on: the letters have landed, play is steady
+    return g;
+}
+
+std::string BoardLabel(Game& g) {
+    return g.State().PlayScript.ExamString + ", " + std::to_string(g.State().MakeCube.CardAmount) + " tiles";
+}
+
+void BM_PlayFrameIdle(benchmark::State& st) {
+    auto g = SteadyBoard(st);
+    if (!g) return;
     for (auto _ : st) g->Step();
-    st.SetLabel(g->State().PlayScript.ExamString + ", " + std::to_string(g->State().MakeCube.CardAmount) + " tiles");
+    st.SetLabel(BoardLabel(*g));
 }
 BENCHMARK(BM_PlayFrameIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// What the host pays after each step to learn whether the screen changed.
+void BM_WatchStillBoard(benchmark::State& st) {
+    auto g = SteadyBoard(st);
+    if (!g) return;
+    SceneWatch watch;
+    g->Step();
+    watch.Check(g->engine());
+    for (auto _ : st) benchmark::DoNotOptimize(watch.Check(g->engine()).world);
+    st.SetLabel(BoardLabel(*g));
+}
+BENCHMARK(BM_WatchStillBoard)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// A step and its check, as the hosts run them: against BM_PlayFrameIdle, the watch's share.
+void BM_PlayFrameWatched(benchmark::State& st) {
+    auto g = SteadyBoard(st);
+    if (!g) return;
+    SceneWatch watch;
+    for (auto _ : st) {
+        g->Step();
+        benchmark::DoNotOptimize(watch.Check(g->engine()).world);
+    }
+    st.SetLabel(BoardLabel(*g));
+}
+BENCHMARK(BM_PlayFrameWatched)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace

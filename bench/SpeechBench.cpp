@@ -74,7 +74,7 @@ void BM_SpeechTapToMixer(benchmark::State& st) {
     g.State().MenuScript.SelFun = 1;
     g.Begin();
     auto line = [&] { return g.engine().Find(kWordLine)->GetComponent<Text>(); };
-    for (int i = 0; i < 1200 && line()->text.empty(); ++i) g.Step();
+    for (int i = 0; i < 1200 && line()->GetText().empty(); ++i) g.Step();
     for (int i = 0; i < 30; ++i) g.Step();
     speech->WaitIdle();
     speech->TakeSpoken();

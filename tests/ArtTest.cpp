@@ -300,26 +300,26 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     ASSERT_TRUE(face);
     EXPECT_EQ(face->path, "CellMaterials/Fruit/frb_pepino");
     // Painted when first drawn: the same pixels as the face itself.
-    ASSERT_TRUE(face->image && face->image->painter);
-    EXPECT_TRUE(face->image->rgba.empty()) << "nothing painted before it is drawn";
-    EXPECT_EQ(face->image, art->FaceOnDemand(1, 27));
-    EXPECT_EQ(face->image->painter(), art->Face(1, 27)->rgba);
-    EXPECT_EQ(face->color[0], 1.0f) << "the renderer multiplies colour by picture";
+    ASSERT_TRUE(face->Picture() && face->Picture()->painter);
+    EXPECT_TRUE(face->Picture()->rgba.empty()) << "nothing painted before it is drawn";
+    EXPECT_EQ(face->Picture(), art->FaceOnDemand(1, 27));
+    EXPECT_EQ(face->Picture()->painter(), art->Face(1, 27)->rgba);
+    EXPECT_EQ(face->Rgba()[0], 1.0f) << "the renderer multiplies colour by picture";
     EXPECT_EQ(res.Load<Material>("CellMaterials/Fruit/frb_pepino"), face) << "one shared material per path";
 
     auto plain = res.Load<Material>(PlainMaterialPath(4));
     ASSERT_TRUE(plain);
     float rgba[4];
     PlainColour(4, rgba);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(plain->color[i], rgba[i]);
-    EXPECT_EQ(plain->image, art->Plain(4));
-    EXPECT_EQ(res.Load<Material>(std::string(kBodyMaterialPath))->image, art->Body());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(plain->Rgba()[i], rgba[i]);
+    EXPECT_EQ(plain->Picture(), art->Plain(4));
+    EXPECT_EQ(res.Load<Material>(std::string(kBodyMaterialPath))->Picture(), art->Body());
 
     for (const std::string& path : GeneratedMaterialPaths()) EXPECT_TRUE(res.Load<Material>(path)) << path;
     for (const char* look : {kHighlightLookPath, kHintLookPath}) {
         auto m = res.Load<Material>(look);
         ASSERT_TRUE(m) << look;
-        EXPECT_EQ(m->image, nullptr) << "a shell is drawn from its colour alone";
+        EXPECT_EQ(m->Picture(), nullptr) << "a shell is drawn from its colour alone";
     }
 
     for (const std::string& path : PicturePaths()) {
@@ -352,8 +352,8 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     RegisterArt(other);
     auto otherFace = other.Load<Material>("CellMaterials/Fruit/frb_pepino");
     ASSERT_TRUE(otherFace);
-    EXPECT_NE(otherFace->image, face->image);
-    EXPECT_EQ(otherFace->image->painter(), face->image->painter());
+    EXPECT_NE(otherFace->Picture(), face->Picture());
+    EXPECT_EQ(otherFace->Picture()->painter(), face->Picture()->painter());
     Log::Get().ClearCaptured();
     EXPECT_EQ(res.Load<Material>("CellMaterials/Oracle/Orpng_c99"), nullptr);
     EXPECT_EQ(res.Load<Sprite>("Final/nothing_here"), nullptr);
@@ -369,8 +369,8 @@ TEST(ArtRegistration, HighlightAndHintTemplatesWearTheirLooks) {
         ASSERT_TRUE(p) << prefab;
         GameObject* made = p->make(e);
         auto* r = made->GetComponent<MeshRenderer>();
-        ASSERT_TRUE(r && r->materials[0]) << prefab;
-        EXPECT_EQ(r->materials[0]->path, look);
-        EXPECT_EQ(r->materials[0], e.resources().Load<Material>(look)) << "one shared look";
+        ASSERT_TRUE(r && r->MaterialAt(0)) << prefab;
+        EXPECT_EQ(r->MaterialAt(0)->path, look);
+        EXPECT_EQ(r->MaterialAt(0), e.resources().Load<Material>(look)) << "one shared look";
     }
 }

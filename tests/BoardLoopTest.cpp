@@ -43,7 +43,7 @@ TEST(BoardLoop, StartUpMachineTimeline) {
     // The first reshuffle has put every tile on its play position.
     for (int s = 0; s < 4; ++s)
         for (const Cell& c : rig.LiveCells(s))
-            EXPECT_EQ(rig.TileAt(c)->localPosition, b.Model().PlayPosition(c.x, c.y, c.z, s));
+            EXPECT_EQ(rig.TileAt(c)->LocalPosition(), b.Model().PlayPosition(c.x, c.y, c.z, s));
 }
 
 TEST(BoardLoop, WithoutIntroPathsTheIntroTakesThreeQuartersOfASecond) {
@@ -56,8 +56,8 @@ TEST(BoardLoop, WithoutIntroPathsTheIntroTakesThreeQuartersOfASecond) {
     EXPECT_NEAR(rig.engine.Time() - shown, 0.75, 2 * kDt);
     // Nothing was hidden: every letter rests on its layout position.
     for (int s = 0; s < 3; ++s) {
-        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localScale.x, 1);
-        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localPosition, rig.Model().Letter(s).MjMastObjSecPos);
+        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->LocalScale().x, 1);
+        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->LocalPosition(), rig.Model().Letter(s).MjMastObjSecPos);
     }
 }
 
@@ -70,7 +70,7 @@ TEST(BoardLoop, LettersComeToRestOnTheirLayoutPositions) {
         const Vec3 p = rig.board->MjMastObjSec[static_cast<size_t>(s)]->WorldPosition();
         const Vec3 want = rig.board->Model().Letter(s).MjMastObjSecPos;
         EXPECT_NEAR(Vec3::Distance(p, want), 0, 1e-3) << s;
-        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->localScale.x, 1);
+        EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->LocalScale().x, 1);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(BoardLoop, EveryLetterLandsBeforeTheIntroEnds) {
             for (size_t s = 0; s < std::strlen(word); ++s) {
                 const Vec3 p = rig.board->MjMastObjSec[s]->WorldPosition();
                 EXPECT_NEAR(Vec3::Distance(p, rig.Model().Letter(static_cast<int>(s)).MjMastObjSecPos), 0, 1e-3) << word << " letter " << s;
-                EXPECT_EQ(rig.board->MjMastObjSec[s]->localScale.x, 1) << word << " letter " << s;
+                EXPECT_EQ(rig.board->MjMastObjSec[s]->LocalScale().x, 1) << word << " letter " << s;
             }
         }
 }

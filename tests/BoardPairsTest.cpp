@@ -85,7 +85,7 @@ TEST(BoardPairs, HintGuardsAndBudget) {
     for (auto [hintObj, slot] : {std::pair{b.childCubeHint0.get(), slot1}, std::pair{b.childCubeHint1.get(), slot2}}) {
         GameObject* tile = b.TileObject(slot);
         EXPECT_EQ(hintObj->Parent(), tile->Parent());
-        EXPECT_EQ(hintObj->localPosition, tile->localPosition);
+        EXPECT_EQ(hintObj->LocalPosition(), tile->LocalPosition());
         EXPECT_EQ(hintObj->GetComponent<BoxCollider>(), nullptr);
     }
     EXPECT_FLOAT_EQ(b.ShowHintTime, 10.5f);
@@ -135,7 +135,7 @@ TEST(BoardPairs, AReshuffleKeepsEveryTileInStepWithItsCell) {
             GameObject* tile = b.TileObject(slot);
             EXPECT_EQ(tile->Name(), BoardModel::TileName(slot, c.x, c.y, c.z));
             EXPECT_EQ(tile->Parent(), b.MjMastObjSec[static_cast<size_t>(s)].get());
-            EXPECT_EQ(tile->localPosition, b.Model().PlayPosition(c.x, c.y, c.z, s));
+            EXPECT_EQ(tile->LocalPosition(), b.Model().PlayPosition(c.x, c.y, c.z, s));
         }
     // A tap on a tile's new name selects the tile now standing in that cell.
     rig.TapCell(rig.LiveCells(1)[0]);

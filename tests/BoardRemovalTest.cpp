@@ -49,7 +49,7 @@ TEST(BoardRemoval, AMatchedTileShrinksEachFrameAndGoesAfterItsTime) {
     EXPECT_EQ(b.Model().Tile(a.x, a.y, a.z).childCubeObjType, -1);
     EXPECT_EQ(b.Model().Tile(a.x, a.y, a.z).childCubeObjMast, 0);
     rig.Steps(1);
-    EXPECT_FLOAT_EQ(tile->localScale.x, 0.92f);
+    EXPECT_FLOAT_EQ(tile->LocalScale().x, 0.92f);
     int frames = 1;
     while (tile) {
         rig.Steps(1);
@@ -120,7 +120,7 @@ TEST(BoardRemoval, AShakeWhileTheLetterStillFliesEndsOnTheTilesPlace) {
     rig.Seconds(1.4f);
     ASSERT_FALSE(b.ShakeCubeExist[0]);
     EXPECT_GT(Vec3::Distance(sec->WorldPosition(), secBefore), 1);  // the letter moved meanwhile
-    EXPECT_EQ(tile->localPosition, b.Model().PlayPosition(c.x, c.y, c.z, 2));
+    EXPECT_EQ(tile->LocalPosition(), b.Model().PlayPosition(c.x, c.y, c.z, 2));
 }
 
 TEST(BoardRemoval, TappingABlockedTileShakesIt) {

@@ -32,7 +32,7 @@ struct RigWorld {
         GameObject* pivot = e.CreateObject("Pivot", rigObj);
         GameObject* camObj = e.CreateObject("Main Camera", pivot);
         cam = camObj->AddComponent<Camera>();
-        cam->fieldOfView = fov;
+        cam->SetFieldOfView(fov);
         rig->pivot = pivot;
         rig->cameraObject = camObj;
         rig->targetPath = "CamTarget";
@@ -103,12 +103,12 @@ TEST(CameraRig, CameraSitsOnThePivotsBackwardAxisAtTheInputDistance) {
 
 TEST(CameraRig, StartsOnItsTargetAndThenFollowsAtItsFollowSpeed) {
     RigWorld w;
-    w.target->localPosition = {12, 0, -8};
+    w.target->SetLocalPosition({12, 0, -8});
     w.Step();
     Vec3 p = w.rig->gameObject()->WorldPosition();
     EXPECT_NEAR(p.x, 12, 1e-4f);
     EXPECT_NEAR(p.z, -8, 1e-4f);
-    w.target->localPosition = {22, 0, -8};
+    w.target->SetLocalPosition({22, 0, -8});
     w.Step(60);
     // One second at follow speed 1 closes 1 - 1/e of the way.
     EXPECT_NEAR(w.rig->gameObject()->WorldPosition().x, 12 + 10 * (1 - std::exp(-1.0f)), 0.05f);
@@ -120,7 +120,7 @@ TEST(CameraRig, BackdropFillsTheViewBehindEverything) {
     for (auto [wpx, hpx] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
         RigWorld w(wpx, hpx);
         GameObject* back = w.e.CreateObject("mainmenu");
-        back->AddComponent<SpriteRenderer>()->size = {16.0f / 9.0f, 1};
+        back->AddComponent<SpriteRenderer>()->SetSize({16.0f / 9.0f, 1});
         w.rig->backdrop = back;
         w.Step();
         Vec3 centre = w.cam->WorldToScreenPoint(back->WorldPosition());
@@ -170,7 +170,7 @@ TEST(CameraRig, RestingViewShowsEveryRowOfALongWordAboveTheNext) {
         for (const Screen& s : screens) {
             for (float turn : {0.0f, 4.5f}) {
                 RigWorld w(s.w, s.h);
-                w.target->localPosition = {l.targetX, 0, l.targetZ};
+                w.target->SetLocalPosition({l.targetX, 0, l.targetZ});
                 w.distance = l.distance * s.distanceScale;
                 w.Step();
                 w.tilt = -turn / 1.5f;  // the closing turn raises the tilt

@@ -129,18 +129,18 @@ TEST(Engine, EulerAnglesTurnZThenXThenY) {
 TEST(Engine, WorldAndLocalPositionsFollowParents) {
     Engine e;
     GameObject* root = e.CreateObject("Root");
-    root->localPosition = {10, 0, 0};
+    root->SetLocalPosition({10, 0, 0});
     root->SetLocalEuler({0, 90, 0});
-    root->localScale = {2, 2, 2};
+    root->SetLocalScale({2, 2, 2});
     GameObject* child = e.CreateObject("Child", root);
-    child->localPosition = {0, 0, 1};
+    child->SetLocalPosition({0, 0, 1});
     ExpectNear(child->WorldPosition(), {12, 0, 0});
     child->SetWorldPosition({10, 4, 0});
-    ExpectNear(child->localPosition, {0, 2, 0});
+    ExpectNear(child->LocalPosition(), {0, 2, 0});
     // A parent scaled to zero (a hidden letter) must not poison its children with NaN.
-    root->localScale = {0, 0, 0};
+    root->SetLocalScale({0, 0, 0});
     child->SetWorldPosition({5, 5, 5});
-    EXPECT_FALSE(std::isnan(child->localPosition.x));
+    EXPECT_FALSE(std::isnan(child->LocalPosition().x));
 }
 
 TEST(Engine, StepRunsStartOnceThenUpdateThenInterfacePass) {
@@ -294,7 +294,7 @@ TEST(Ui, ButtonsScrolledOutOfTheirViewportTakeNoTaps) {
     sv->Place(0, 0, 540, 300, 1080, 200);  // rows 200..400
     GameObject* content = e.CreateObject("Content", view);
     content->AddComponent<Widget>();
-    sv->contentHeight = 1000;
+    sv->SetContentHeight(1000);
     GameObject* below = e.CreateObject("Below", content);
     auto* b = below->AddComponent<Button>();
     b->Place(0.5f, 0, 0, 500, 200, 100);  // rows 650..750 inside the content: outside the viewport

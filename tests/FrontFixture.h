@@ -72,7 +72,7 @@ public:
     }
     std::string TextAt(const std::string& path) {
         Text* t = Get<Text>(path);
-        return t ? t->text : "<no text at " + path + ">";
+        return t ? t->GetText() : "<no text at " + path + ">";
     }
     bool Active(const std::string& path) {
         GameObject* o = engine().Find(path);

@@ -85,12 +85,12 @@ TEST(FrontStart, FirstRunFromTheStartSceneToTheFirstBoard) {
     EXPECT_EQ(g.TextAt(kLevelDiffText), "Medium");
     EXPECT_EQ(g.TextAt(kLevelFunText), "Lesson");
     EXPECT_EQ(g.TextAt(L + "Lesson001/NameText"), "Lesson 1");
-    EXPECT_TRUE(Near(g.Get<Text>(L + "Lesson001/NameText")->color, 225 / 255.0f, 80 / 255.0f, 0));
-    EXPECT_TRUE(g.Get<Button>(L + "Lesson001")->interactable);
-    EXPECT_TRUE(Near(g.Get<Image>(L + "Lesson001")->color, 1, 1, 1));
-    EXPECT_FALSE(g.Get<Button>(L + "Lesson002")->interactable);
-    EXPECT_TRUE(Near(g.Get<Image>(L + "Lesson002")->color, 202 / 255.0f, 202 / 255.0f, 202 / 255.0f));
-    EXPECT_FALSE(Near(g.Get<Text>(L + "Lesson002/NameText")->color, 225 / 255.0f, 80 / 255.0f, 0));
+    EXPECT_TRUE(Near(g.Get<Text>(L + "Lesson001/NameText")->GetColor(), 225 / 255.0f, 80 / 255.0f, 0));
+    EXPECT_TRUE(g.Get<Button>(L + "Lesson001")->Interactable());
+    EXPECT_TRUE(Near(g.Get<Image>(L + "Lesson001")->GetColor(), 1, 1, 1));
+    EXPECT_FALSE(g.Get<Button>(L + "Lesson002")->Interactable());
+    EXPECT_TRUE(Near(g.Get<Image>(L + "Lesson002")->GetColor(), 202 / 255.0f, 202 / 255.0f, 202 / 255.0f));
+    EXPECT_FALSE(Near(g.Get<Text>(L + "Lesson002/NameText")->GetColor(), 225 / 255.0f, 80 / 255.0f, 0));
     EXPECT_EQ(g.engine().Find(kLevelListContent)->Children().size(), 334u);
 
     g.Wait(1.0f);

@@ -49,14 +49,14 @@ TEST(LayoutThemes, PlainColoursBeforeTheFirstTapThenTheTappedLetterShowsItsFaces
             for (int s = 0; s < 4; ++s)
                 for (const Cell& c : rig.LiveCells(s)) {
                     auto* r = rig.TileAt(c)->GetComponent<MeshRenderer>();
-                    ASSERT_TRUE(r->materials[0] && r->materials[1]);
+                    ASSERT_TRUE(r->MaterialAt(0) && r->MaterialAt(1));
                     if (s == active) {
-                        EXPECT_EQ(r->materials[0]->path, FaceMaterialPath(style, FaceIndexOfType(rig.Type(c))));
-                        EXPECT_EQ(r->materials[1]->path, "CellMaterials/Genel/mjpng_xx");
+                        EXPECT_EQ(r->MaterialAt(0)->path, FaceMaterialPath(style, FaceIndexOfType(rig.Type(c))));
+                        EXPECT_EQ(r->MaterialAt(1)->path, "CellMaterials/Genel/mjpng_xx");
                     } else {
                         const std::string plain = PlainMaterialPath(b.Model().ColorCard(static_cast<size_t>(s)));
-                        EXPECT_EQ(r->materials[0]->path, plain);
-                        EXPECT_EQ(r->materials[1]->path, plain);
+                        EXPECT_EQ(r->MaterialAt(0)->path, plain);
+                        EXPECT_EQ(r->MaterialAt(1)->path, plain);
                     }
                 }
         };

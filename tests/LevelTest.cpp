@@ -36,11 +36,11 @@ struct LevelGame : FrontGame {
         return n;
     }
     bool Orange(int number) {
-        return Near(Get<Text>(LessonPath(number) + "/NameText")->color, 225 / 255.0f, 80 / 255.0f, 0);
+        return Near(Get<Text>(LessonPath(number) + "/NameText")->GetColor(), 225 / 255.0f, 80 / 255.0f, 0);
     }
-    bool Open(int number) { return Get<Button>(LessonPath(number))->interactable; }
+    bool Open(int number) { return Get<Button>(LessonPath(number))->Interactable(); }
     bool Grey(int number) {
-        return Near(Get<Image>(LessonPath(number))->color, 202 / 255.0f, 202 / 255.0f, 202 / 255.0f);
+        return Near(Get<Image>(LessonPath(number))->GetColor(), 202 / 255.0f, 202 / 255.0f, 202 / 255.0f);
     }
 };
 
@@ -98,7 +98,7 @@ TEST(Level, EachDifficultyKeepsItsLessonsAndLabels) {
         EXPECT_EQ(g.TextAt(kLevelFunText), "Lesson");
         // The list ends with its last row of three.
         auto* view = g.Get<ScrollView>("MenuPanel/Canvas/ScrollList/ListViewPort");
-        EXPECT_FLOAT_EQ(view->contentHeight, 20 * 2 + ((c.buttons + 2) / 3) * 190.0f - 20) << c.diff;
+        EXPECT_FLOAT_EQ(view->ContentHeight(), 20 * 2 + ((c.buttons + 2) / 3) * 190.0f - 20) << c.diff;
     }
 }
 
@@ -143,7 +143,7 @@ TEST(Level, OpensAtTheGroupOfTheLastPickedLesson) {
     };
     for (const Case& c : cases) {
         LevelGame g(c.diff, {{"SelLevel" + std::to_string(c.diff), c.stored}});
-        EXPECT_NEAR(g.list().scrollbar()->value, c.value, 1e-5f) << c.diff << " " << c.stored;
+        EXPECT_NEAR(g.list().scrollbar()->Value(), c.value, 1e-5f) << c.diff << " " << c.stored;
         EXPECT_NEAR(g.Get<ScrollView>("MenuPanel/Canvas/ScrollList/ListViewPort")->Value(), c.value, 1e-5f);
     }
 }

@@ -64,7 +64,7 @@ TEST(LegacyHud, LaysOutTheDesignAtTheScreenWidth) {
         EXPECT_NEAR(r.x, l.x, 1e-3f) << l.name;
         EXPECT_NEAR(r.Center().y, l.y, 1e-3f) << l.name;
         Text* t = g.Get<Text>(std::string("Canvas/") + l.name);
-        EXPECT_NEAR(t->fontSize * t->UiScale(), 44, 1e-3f);
+        EXPECT_NEAR(t->FontSize() * t->UiScale(), 44, 1e-3f);
     }
     Rect title = g.At("TitleImage");
     EXPECT_NEAR(title.Center().x, 540, 1e-3f);

@@ -85,7 +85,7 @@ TEST(Path, WorldPlacementAndRotation) {
     GameObject* o = e.CreateObject("P");
     auto* path = o->AddComponent<BezierPath>();
     path->SetPoints(Straight(10));
-    o->localPosition = {5, 1, 2};
+    o->SetLocalPosition({5, 1, 2});
     ExpectNear(path->PointAtDistance(4), {9, 1, 2}, 1e-4f);
     EXPECT_NEAR(path->ClosestDistanceToPoint({8, 7, 2}), 3, 1e-3);
     // Along +x: looking down the path turns +z onto +x.
@@ -181,11 +181,11 @@ TEST(Path, SpinningLettersTurnOnceAndComeToRestUnturned) {
         e.Step(kDt);
         e.Step(kDt);  // delay out
         for (int i = 0; i < 60; ++i) e.Step(kDt);  // one second: half the path
-        const float yaw = sec->localRotation.ToEuler().y;
+        const float yaw = sec->LocalRotation().ToEuler().y;
         if (spin) EXPECT_NEAR(yaw, f->distanceTravelled / 20 * 360, 1e-2);
         else EXPECT_NEAR(yaw, 0, 1e-4);
         for (int i = 0; i < 90; ++i) e.Step(kDt);
-        ExpectNear(sec->localRotation.Rotate({0, 0, 1}), {0, 0, 1}, 1e-5f);
+        ExpectNear(sec->LocalRotation().Rotate({0, 0, 1}), {0, 0, 1}, 1e-5f);
         EXPECT_NEAR(sec->WorldPosition().x, 20, 1e-4);
     }
 }
@@ -203,7 +203,7 @@ TEST(Path, LettersOfTheFirstThreeLetterRecordAppearOnTheirDelays) {
         while (rig.engine.Time() - armed < 4) {
             rig.Steps(1);
             for (int s = 0; s < 3; ++s)
-                if (shown[s] < 0 && b.MjMastObjSec[static_cast<size_t>(s)]->localScale.x == 1)
+                if (shown[s] < 0 && b.MjMastObjSec[static_cast<size_t>(s)]->LocalScale().x == 1)
                     shown[s] = rig.engine.Time() - armed;
             if (ready < 0 && rig.st().ReadyStartFlag == 2) ready = rig.engine.Time() - armed;
         }
@@ -238,8 +238,8 @@ TEST(Path, LettersWithoutAPathRestOnTheirLayoutPosition) {
     EXPECT_EQ(static_cast<int>(rig.engine.Objects().size()), before + 2);  // two sections, no path instance
     EXPECT_EQ(b.Follower(0), nullptr);
     EXPECT_EQ(b.Follower(1), nullptr);
-    EXPECT_EQ(b.MjMastObjSec[0]->localPosition, (Vec3{3, 0, -20}));
-    EXPECT_EQ(b.MjMastObjSec[1]->localPosition, (Vec3{9, 0, -20}));
+    EXPECT_EQ(b.MjMastObjSec[0]->LocalPosition(), (Vec3{3, 0, -20}));
+    EXPECT_EQ(b.MjMastObjSec[1]->LocalPosition(), (Vec3{9, 0, -20}));
 }
 
 TEST(Path, MoveToPosWaitsMovesWaitsMoves) {

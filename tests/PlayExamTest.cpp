@@ -128,9 +128,9 @@ TEST(PlayExam, AllRightRevealsTheMarksThenTheFinalDialog) {
     EXPECT_EQ(p->FinalExamStatus, 2);
     EXPECT_FALSE(g.Active(std::string(kPanel) + "PbSubmit"));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(g.engine().Find(Field(i))->GetComponent<InputField>()->readOnly);
+        EXPECT_TRUE(g.engine().Find(Field(i))->GetComponent<InputField>()->ReadOnly());
         auto* mark = g.engine().Find(std::string(kPanel) + "Exams" + std::to_string(i) + "/AnswerImage");
-        EXPECT_EQ(mark->GetComponent<Image>()->sprite->path, "Final/done_correct");
+        EXPECT_EQ(mark->GetComponent<Image>()->GetSprite()->path, "Final/done_correct");
     }
     // Marks at 0.5, 1.0 and 1.5 s; the decision at 2.5 s; the dialog 1 s later.
     std::string marks[] = {std::string(kPanel) + "Exams0/AnswerImage", std::string(kPanel) + "Exams1/AnswerImage",

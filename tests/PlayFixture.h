@@ -98,7 +98,7 @@ public:
             word = Shared(engine()).PlayScript.ExamString;
             if (!setup.tileName.empty()) {
                 GameObject* tile = engine().CreateObject(setup.tileName, engine().Find("MjMastObj"));
-                tile->localPosition = {0, 3, 0};
+                tile->SetLocalPosition({0, 3, 0});
                 tile->AddComponent<BoxCollider>()->size = setup.tileSize;
             }
         });
@@ -190,8 +190,8 @@ public:
     std::string UiText(const std::string& path) {
         GameObject* o = engine().Find(path);
         if (!o) return "<missing " + path + ">";
-        if (auto* t = o->GetComponent<Text>()) return t->text;
-        if (auto* f = o->GetComponent<InputField>()) return f->text;
+        if (auto* t = o->GetComponent<Text>()) return t->GetText();
+        if (auto* f = o->GetComponent<InputField>()) return f->GetText();
         return "<no text at " + path + ">";
     }
     bool Active(const std::string& path) {

@@ -240,8 +240,8 @@ struct Shown {
             const Quat q = o->WorldRotation();
             for (float c : {p.x, p.y, p.z}) put(c, 1e4f);
             for (float c : {q.w, q.x, q.y, q.z}) put(c, 1e5f);
-            if (auto* cam = o->GetComponent<Camera>()) put(cam->fieldOfView, 1e4f);
-            if (auto* t = o->GetComponent<Text>()) texts += t->text + "\n";
+            if (auto* cam = o->GetComponent<Camera>()) put(cam->FieldOfView(), 1e4f);
+            if (auto* t = o->GetComponent<Text>()) texts += t->GetText() + "\n";
         }
     }
     bool operator==(const Shown& o) const {
@@ -271,7 +271,7 @@ TEST(PlayScene, AStillBoardWithALetterOpenTellsTheStepOfItsNextChange) {
     ASSERT_TRUE(g.UntilPlay());
     player.Settle();
     Camera* cam = g.play()->_camPlayer->GetComponent<Camera>();
-    const float wordLens = cam->fieldOfView;
+    const float wordLens = cam->FieldOfView();
     for (const auto& t : player.Tiles()) {
         if (!t.free) continue;
         if (auto p = player.TapPoint(t.name)) {
@@ -290,7 +290,7 @@ TEST(PlayScene, AStillBoardWithALetterOpenTellsTheStepOfItsNextChange) {
         if (quiet == 0) still = now;
     }
     ASSERT_EQ(quiet, 30) << "the lens comes to rest";
-    EXPECT_LT(cam->fieldOfView, wordLens - 1) << "narrowed onto the open letter";
+    EXPECT_LT(cam->FieldOfView(), wordLens - 1) << "narrowed onto the open letter";
     int changes = 0;
     const double end = g.engine().Time() + 6;
     while (g.engine().Time() < end) {

@@ -403,7 +403,7 @@ TEST(PlayClock, AStillBoardTellsTheStepOfItsNextChange) {
     auto texts = [&g] {
         std::vector<std::string> all;
         for (const auto& o : g.engine().Objects())
-            if (auto* t = o->GetComponent<Text>(); t && o->ActiveInHierarchy()) all.push_back(t->text);
+            if (auto* t = o->GetComponent<Text>(); t && o->ActiveInHierarchy()) all.push_back(t->GetText());
         return all;
     };
     int changes = 0;
@@ -527,18 +527,18 @@ TEST(PlayHud, ChineseInterfaceSwapsTheDialogPictures) {
         };
         for (const Pic& pic : pics) {
             auto* b = g.engine().Find(pic.path)->GetComponent<Button>();
-            ASSERT_TRUE(b->normalSprite && b->pressedSprite) << pic.path;
-            EXPECT_EQ(b->normalSprite->path == pic.zhSprite, zh) << pic.path;
-            EXPECT_EQ(b->pressedSprite->path == std::string(pic.zhSprite) + "1", zh) << pic.path;
+            ASSERT_TRUE(b->NormalSprite() && b->PressedSprite()) << pic.path;
+            EXPECT_EQ(b->NormalSprite()->path == pic.zhSprite, zh) << pic.path;
+            EXPECT_EQ(b->PressedSprite()->path == std::string(pic.zhSprite) + "1", zh) << pic.path;
             // The pictures are plain plates: in both languages the caption is the scene's text,
             // in the interface font at the one size every dialog button uses.
             GameObject* caption = g.engine().Find(std::string(pic.path) + "/Text");
             ASSERT_NE(caption, nullptr) << pic.path;
             EXPECT_TRUE(caption->ActiveSelf()) << pic.path;
             auto* text = caption->GetComponent<Text>();
-            EXPECT_FALSE(text->text.empty()) << pic.path;
-            EXPECT_EQ(text->fontSize, 42) << pic.path;
-            EXPECT_TRUE(text->bold) << pic.path;
+            EXPECT_FALSE(text->GetText().empty()) << pic.path;
+            EXPECT_EQ(text->FontSize(), 42) << pic.path;
+            EXPECT_TRUE(text->Bold()) << pic.path;
         }
     }
 }
@@ -587,8 +587,8 @@ TEST(PlayHud, BackgroundPictureFollowsTheDifficulty) {
         PlayGame g(o);
         g.Step();
         auto* r = g.engine().Find("Background/mainmenu")->GetComponent<SpriteRenderer>();
-        ASSERT_TRUE(r->sprite) << d;
-        EXPECT_EQ(r->sprite->path, expected[d]);
+        ASSERT_TRUE(r->GetSprite()) << d;
+        EXPECT_EQ(r->GetSprite()->path, expected[d]);
     }
 }
 

@@ -54,7 +54,7 @@ struct ProgressGame {
     std::string Text(const std::string& path) {
         GameObject* o = engine().Find(kRoot + path);
         auto* t = o ? o->GetComponent<lexi::Text>() : nullptr;
-        return t ? t->text : "<no text at " + path + ">";
+        return t ? t->GetText() : "<no text at " + path + ">";
     }
     Rect RectOf(const std::string& path) {
         GameObject* o = engine().Find(kRoot + path);

@@ -188,14 +188,19 @@ TEST(TableStore, AFileThatCannotBeMadeLeavesAStoreInMemory) {
 }
 
 // Another program holds the file: reads answer what they last read (never "none"), a write is
-// kept at once, and every kept write is on the file, in order, once it takes writes again.
+// kept at once, and every kept write is on the file, in order, once it takes writes again. The
+// written hook (the browser copies its folder out then) fires for each write as it reaches the
+// file, not when it is only kept.
 TEST(TableStore, UnderAnotherProgramsLockNothingWaitsAndNothingIsLost) {
     TempDir dir;
     const std::string path = (dir.path / "prefs.sqlite3").string();
     const std::vector<std::string> schema = {"CREATE TABLE IF NOT EXISTS t(k INTEGER NOT NULL)"};
     TableStore t(path, schema);
     ASSERT_TRUE(t.Persistent());
+    int written = 0;
+    t.SetWrittenHook([&] { ++written; });
     ASSERT_TRUE(t.Write({{"INSERT INTO t VALUES (?1)", {1LL}}}));
+    EXPECT_EQ(written, 1);
     const std::string count = "SELECT COUNT(*) FROM t";
     ASSERT_EQ(SqlInt(t.Query(count)[0][0]), 1);
 
@@ -206,12 +211,16 @@ TEST(TableStore, UnderAnotherProgramsLockNothingWaitsAndNothingIsLost) {
     ASSERT_EQ(rows.size(), 1u) << "a refused read must not read as no rows";
     EXPECT_EQ(SqlInt(rows[0][0]), 1);
     EXPECT_TRUE(t.Write({{"INSERT INTO t VALUES (?1)", {2LL}}}));
+    EXPECT_EQ(written, 1) << "a kept write is not on the file yet";
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     // Past the store's rest, the next call writes what was kept, then its own.
     ::usleep(1'200'000);
     EXPECT_TRUE(t.Write({{"INSERT INTO t VALUES (?1)", {3LL}}}));
+    EXPECT_EQ(written, 3);
+    EXPECT_FALSE(t.Write({{"INSERT INTO t VALUES (?1)", {SqlValue{}}}}));
+    EXPECT_EQ(written, 3) << "a refused write is not reported as written";
     EXPECT_TRUE(t.Persistent());
     TableStore again(path, schema);
     auto keys = again.Query("SELECT k FROM t ORDER BY rowid");

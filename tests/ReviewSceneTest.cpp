@@ -70,7 +70,7 @@ public:
     std::string Text(const std::string& path) {
         GameObject* o = engine().Find(path);
         auto* t = o ? o->GetComponent<lexi::Text>() : nullptr;
-        return t ? t->text : "<no text at " + path + ">";
+        return t ? t->GetText() : "<no text at " + path + ">";
     }
     bool StepUntil(const std::function<bool()>& pred, int frames = 3000) {
         for (int i = 0; i < frames; ++i) {
@@ -169,7 +169,7 @@ TEST(ReviewSet, APassedReviewWritesNoRecordUnlocksNothingAndMovesItsWordsOn) {
     EXPECT_FALSE(LearningOf(g.engine())->InReview());
     EXPECT_EQ(g.State().MenuScript.ExamRunMax, 3);
     EXPECT_EQ(g.Text(std::string(kLevelReview) + "/Label"), "Nothing to review today");
-    EXPECT_FALSE(g.engine().Find(kLevelReview)->GetComponent<Button>()->interactable);
+    EXPECT_FALSE(g.engine().Find(kLevelReview)->GetComponent<Button>()->Interactable());
 }
 
 TEST(ReviewSet, NextTakesTheNextDueWordsAndAgainRepeatsThemWithoutAnInterstitial) {
@@ -221,7 +221,7 @@ TEST(ReviewSet, TheMainMenuShowsReviewOnlyWhenAWordIsDueAndPlaysTheOldestWordsLi
         none.Do("step 2");
         EXPECT_FALSE(none.Active(kMenuReview));
         EXPECT_TRUE(none.Active(kMenuProgress));
-        EXPECT_EQ(none.engine().Find(kMenuProgress)->GetComponent<Widget>()->offsetMin.x, -125);
+        EXPECT_EQ(none.engine().Find(kMenuProgress)->GetComponent<Widget>()->OffsetMin().x, -125);
         none.Do(std::string("click ") + kMenuProgress);
         none.Do("step 1");
         EXPECT_EQ(none.Scene(), "Progress");

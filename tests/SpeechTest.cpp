@@ -417,8 +417,8 @@ TEST(SpeechMenu, ChoicesAreStoredUnderTheirOwnKeysInBothLanguages) {
         auto after = g.engine().prefs().All();
         EXPECT_EQ(after.size(), before.size() + 2) << "two new keys, nothing else";
         // The chosen value is shown at full strength.
-        EXPECT_LT(g.Get<Image>(dialog + "/Panel/PbSpeechOn")->color.a, 1.0f);
-        EXPECT_EQ(g.Get<Image>(dialog + "/Panel/PbSpeechOff")->color.a, 1.0f);
+        EXPECT_LT(g.Get<Image>(dialog + "/Panel/PbSpeechOn")->GetColor().a, 1.0f);
+        EXPECT_EQ(g.Get<Image>(dialog + "/Panel/PbSpeechOff")->GetColor().a, 1.0f);
         auto said = g.engine().Service<Speech>()->TakeSpoken();
         ASSERT_EQ(said.size(), 1u) << "the accent's sample; speech off says nothing";
         EXPECT_EQ(said[0].voice, "en-gb");

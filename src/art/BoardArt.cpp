@@ -27,8 +27,8 @@ constexpr float kIvory[3] = {1.00f, 0.97f, 0.86f};
 std::shared_ptr<Material> MakeMaterial(const std::string& path, const float rgb[3]) {
     auto m = std::make_shared<Material>();
     m->path = path;
-    for (int i = 0; i < 3; ++i) m->color[i] = rgb[i];
-    m->color[3] = 1;
+    const float rgba[4] = {rgb[0], rgb[1], rgb[2], 1};
+    m->SetRgba(rgba);
     return m;
 }
 
@@ -78,8 +78,8 @@ std::shared_ptr<Prefab> MeshPrefab(const std::string& path, const std::string& r
     p->make = [rootName, mesh, collider, look](Engine& e) {
         GameObject* root = e.CreateObject(rootName);
         auto* renderer = root->AddComponent<MeshRenderer>();
-        renderer->mesh = mesh;
-        if (!look.empty()) renderer->materials[0] = e.resources().Load<Material>(look);
+        renderer->SetMeshName(mesh);
+        if (!look.empty()) renderer->SetMaterial(0, e.resources().Load<Material>(look));
         // The ray must report the object that bears the tile name: the root.
         if (collider) root->AddComponent<BoxCollider>();
         return root;
@@ -103,8 +103,7 @@ void RegisterBoardArt(Resources& res) {
     shockwave->make = [](Engine& e) {
         GameObject* root = e.CreateObject("MyShockwave");
         auto* fx = root->AddComponent<ParticleEffect>();
-        fx->style = "shockwave";
-        fx->lifetime = 0.8f;
+        fx->SetLook("shockwave", 0.8f);
         return root;
     };
     res.Register<Prefab>(shockwave->path, shockwave);

@@ -114,7 +114,7 @@ void RegisterBoardPaths(Resources& res) {
         auto points = std::make_shared<const std::vector<Vec3>>(std::move(world));
         prefab->make = [points, scale](Engine& e) {
             GameObject* root = e.CreateObject("Path");
-            root->localScale = {scale, scale, scale};
+            root->SetLocalScale({scale, scale, scale});
             root->AddComponent<BezierPath>()->SetPoints(*points);
             return root;
         };

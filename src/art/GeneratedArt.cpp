@@ -16,7 +16,7 @@ std::shared_ptr<Material> ImageMaterial(const std::string& path, std::shared_ptr
     if (!image) return nullptr;
     auto m = std::make_shared<Material>();
     m->path = path;
-    m->image = std::move(image);
+    m->SetPicture(std::move(image));
     return m;
 }
 
@@ -37,7 +37,9 @@ std::shared_ptr<Material> CellMaterial(ArtCache& art, const std::string& path) {
     for (int c = 0; c < kLetterColourCount; ++c) {
         if (path != PlainMaterialPath(c)) continue;
         auto m = ImageMaterial(path, art.Plain(c));
-        PlainColour(c, m->color);
+        float rgba[4];
+        PlainColour(c, rgba);
+        m->SetRgba(rgba);
         return m;
     }
     for (const ThemeInfo& t : kThemes) {
@@ -54,7 +56,7 @@ std::shared_ptr<Material> LookMaterial(const std::string& path) {
         if (path != look.path) continue;
         auto m = std::make_shared<Material>();
         m->path = path;
-        for (int i = 0; i < 4; ++i) m->color[i] = look.color[i];
+        m->SetRgba(look.color);
         return m;
     }
     return nullptr;

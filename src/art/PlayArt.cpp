@@ -66,9 +66,7 @@ void RegisterPlayArt(Resources& res) {
     confetti->make = [](Engine& e) {
         GameObject* o = e.CreateObject("MyFinalLeapDown");
         auto* fx = o->AddComponent<ParticleEffect>();
-        fx->style = "confetti";
-        fx->lifetime = 4.0f;
-        fx->seed = 7;
+        fx->SetLook("confetti", 4.0f, 7);
         return o;
     };
     res.Register<Prefab>(confetti->path, confetti);

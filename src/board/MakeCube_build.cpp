@@ -100,7 +100,7 @@ void MakeCube::CreateCube(int s) {
         tile->SetName(BoardModel::TileName(t.slot, t.cell.x, t.cell.y, t.cell.z));
         if (section) tile->SetParent(section);
         tile->SetWorldRotation(upright);
-        tile->localPosition = t.localPosition;
+        tile->SetLocalPosition(t.localPosition);
         childCubeObj[static_cast<size_t>(t.slot)] = tile;
     }
 }
@@ -131,7 +131,7 @@ void MakeCube::CamTargetToCenter() {
 void MakeCube::ShowMaskCube0(const Vec3& position) {
     GameObject* mask = childCubeMask0.get();
     if (!mask) return;
-    if (GameObject* parent = SeledParentObj.get()) mask->localRotation = parent->localRotation;
+    if (GameObject* parent = SeledParentObj.get()) mask->SetLocalRotation(parent->LocalRotation());
     mask->SetWorldPosition(position);
     mask->SetActive(true);
 }

@@ -41,8 +41,8 @@ void MakeCube::ChangeCubeMaterial(int sid, int style) {
                 GameObject* tile = TileObject(cell.childCubeObjIdx);
                 MeshRenderer* r = tile ? tile->GetComponent<MeshRenderer>() : nullptr;
                 if (!r) continue;
-                r->materials[0] = std::move(slot0);
-                r->materials[1] = std::move(slot1);
+                r->SetMaterial(0, std::move(slot0));
+                r->SetMaterial(1, std::move(slot1));
             }
 }
 

@@ -36,11 +36,11 @@ void MakeCube::InitMastObjSec(int max) {
         PathScripts[static_cast<size_t>(s)] = ObjRef();
         if (!instance) {
             // No intro for this letter: it rests on its layout position from the start.
-            sec->localPosition = letter.MjMastObjSecPos;
+            sec->SetLocalPosition(letter.MjMastObjSecPos);
             continue;
         }
         instance->SetName("Path" + id);
-        instance->localPosition = letter.MjMastObjSecPos;
+        instance->SetLocalPosition(letter.MjMastObjSecPos);
         pathInstances.push_back(instance);
         auto* f = sec->AddComponent<PathFollower>();
         PathScripts[static_cast<size_t>(s)] = sec;
@@ -58,7 +58,7 @@ void MakeCube::StartMastObjSecMoveToPos() {
         if (!f) continue;
         f->StartFlag = 1;
         MjMastPathMaxDelay = std::max(MjMastPathMaxDelay, f->DelayTime);
-        if (GameObject* sec = MjMastObjSec[static_cast<size_t>(s)].get()) sec->localScale = {0, 0, 0};
+        if (GameObject* sec = MjMastObjSec[static_cast<size_t>(s)].get()) sec->SetLocalScale({0, 0, 0});
     }
     MjMastPathMaxDelay += 0.75f;
     Statics().ReadyStartFlag = 1;
@@ -68,7 +68,7 @@ void MakeCube::UpdateMastObjSecMoveToPos() {
     for (int s = 0; s < board->MastStringMax(); ++s) {
         PathFollower* f = Follower(s);
         if (!f || f->StartFlag != 2) continue;
-        if (GameObject* sec = MjMastObjSec[static_cast<size_t>(s)].get()) sec->localScale = {1, 1, 1};
+        if (GameObject* sec = MjMastObjSec[static_cast<size_t>(s)].get()) sec->SetLocalScale({1, 1, 1});
         f->StartFlag = 3;
     }
 }

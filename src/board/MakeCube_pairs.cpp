@@ -47,8 +47,8 @@ void MakeCube::SetHint(int /*i*/) {
         GameObject* hint = e.Instantiate(e.resources().Load<Prefab>(kHintPrefab).get(), {}, quatAng);
         if (!hint) continue;
         hint->SetParent(tile->Parent());
-        hint->localRotation = upright;
-        hint->localPosition = tile->localPosition;
+        hint->SetLocalRotation(upright);
+        hint->SetLocalPosition(tile->LocalPosition());
         *m.hint = hint;
     }
     HideMaskCube0(0);
@@ -94,7 +94,7 @@ void MakeCube::PlaceTilesOnCells() {
                 if (s >= 0 && s < kLetterSlots)
                     if (GameObject* sec = MjMastObjSec[static_cast<size_t>(s)].get(); sec && tile->Parent() != sec)
                         tile->SetParent(sec);
-                tile->localPosition = b.PlayPosition(x, y, z, s);
+                tile->SetLocalPosition(b.PlayPosition(x, y, z, s));
                 std::string name = BoardModel::TileName(slot, x, y, z);
                 if (tile->Name() != name) tile->SetName(std::move(name));
             }

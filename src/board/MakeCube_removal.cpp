@@ -39,9 +39,9 @@ void MakeCube::PreRemovedCubeProc() {
         childPreRemovedCubeTime[i] -= dt;
         GameObject* tile = TileObject(childPreRemovedCubeIdx[i]);
         if (tile) {
-            Vec3 s = tile->localScale * kShrinkPerFrame;
+            Vec3 s = tile->LocalScale() * kShrinkPerFrame;
             if (s.x <= 0.0005f || s.y <= 0 || s.z <= 0) s = {0, 0, 0};
-            tile->localScale = s;
+            tile->SetLocalScale(s);
         }
         if (childPreRemovedCubeTime[i] <= 0) {
             if (tile) engine().Destroy(tile);
@@ -60,7 +60,7 @@ void MakeCube::CreateShakeCube(int slot, int code) {
         if (ShakeCubeExist[i]) continue;
         ShakeCubeIdx[i] = slot;
         ShakeCubeOrgPos[i] = tile->WorldPosition();
-        shakeOrgLocal[i] = tile->localPosition;
+        shakeOrgLocal[i] = tile->LocalPosition();
         ShakeCubeStep[i] = 0;
         ShakeCubeCount[i] = 0;
         ShakeCubeExist[i] = true;
@@ -106,7 +106,7 @@ void MakeCube::CheckShakeCube(float dt) {
             case 2:
                 if (moveTowardsTarget()) {
                     if (++ShakeCubeCount[i] >= kShakeCycles) {
-                        tile->localPosition = shakeOrgLocal[i];
+                        tile->SetLocalPosition(shakeOrgLocal[i]);
                         ShakeCubeExist[i] = false;
                     } else {
                         ShakeCubeStep[i] = 0;

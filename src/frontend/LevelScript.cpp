@@ -85,7 +85,7 @@ void LevelScript::InitMenuPanel() {
             LogLine(std::string("Level list: no text at ") + path);
             return;
         }
-        t->text = zh ? l.zh : l.en;
+        t->SetText(zh ? l.zh : l.en);
     };
     label(kLevelDiffText, diff, LangZhFlag);
     label(kLevelFunText, kFunLabel, LangZhFlag);
@@ -111,20 +111,20 @@ bool LevelScript::InitButtonList(int rep) {
                 if (!self) return;
                 if (auto* list = self->GetComponent<LevelScript>()) list->ClickListButton(name);
             };
-            if (locked) button->interactable = false;
+            if (locked) button->SetInteractable(false);
         } else {
             missingPart = true;
         }
 
         GameObject* caption = child->FindChild("NameText");
         if (Text* t = caption ? caption->GetComponent<Text>() : nullptr) {
-            t->text = "Lesson " + std::to_string(i + 1);
-            if (i == unlocked) t->color = kNextLessonCaption;
+            t->SetText("Lesson " + std::to_string(i + 1));
+            if (i == unlocked) t->SetColor(kNextLessonCaption);
         } else {
             missingPart = true;
         }
 
-        if (auto* face = child->GetComponent<Image>()) face->color = locked ? kLockedFace : kOpenFace;
+        if (auto* face = child->GetComponent<Image>()) face->SetColor(locked ? kLockedFace : kOpenFace);
         else missingPart = true;
         // Grey alone does not say "not yet"; a lesson that has a lock shows it while locked.
         if (GameObject* lock = child->FindChild("Lock")) lock->SetActive(locked);

@@ -31,14 +31,13 @@ void UI_Script::Apply(const ObjRef& obj, const Placement& at) {
     if (!w) return;
     const float k = w->UiScale();
     const float height = static_cast<float>(engine().screen().height);
-    const float shownW = at.size.x * std::abs(obj->localScale.x);
-    const float shownH = at.size.y * std::abs(obj->localScale.y);
+    const float shownW = at.size.x * std::abs(obj->LocalScale().x);
+    const float shownH = at.size.y * std::abs(obj->LocalScale().y);
     const float left = at.position.x - at.pivot.x * shownW;
     const float top = height - at.position.y - (1 - at.pivot.y) * shownH;
-    w->anchorMin = w->anchorMax = {0, 0};
-    w->offsetMin = {left / k, top / k};
-    w->offsetMax = {(left + shownW) / k, (top + shownH) / k};
-    obj->localPosition = {};
+    w->SetAnchors({0, 0}, {0, 0});
+    w->SetOffsets({left / k, top / k}, {(left + shownW) / k, (top + shownH) / k});
+    obj->SetLocalPosition({});
 }
 
 void UI_Script::Start() {
@@ -62,16 +61,16 @@ void UI_Script::Start() {
     UiTextBestObject = find(kLegacyTextBest);
 
     const float fh = static_cast<float>(H);
-    if (UiTitleImageObject) UiTitleImageObject->localScale = {r, r, 1};
+    if (UiTitleImageObject) UiTitleImageObject->SetLocalScale({r, r, 1});
     title = {{static_cast<float>(W / 2), fh - kTitleHeight * r * 0.5f}, {kDesignWidth, kTitleHeight}, {0.5f, 0.5f}};
     Apply(UiTitleImageObject, title);
 
     const float barDrop = kTitleHeight * r - 10 * r;
     LogLine("Screen = " + std::to_string(W) + " " + std::to_string(H) + " " + FloatText(r) + " " + FloatText(barDrop));
-    if (UiProgressBarBackObject) UiProgressBarBackObject->localScale = {1, r, 2};
+    if (UiProgressBarBackObject) UiProgressBarBackObject->SetLocalScale({1, r, 2});
     barBack = {{35 * r, fh - barDrop}, {900 * r, 22 * r}, {0, 0.5f}};
     Apply(UiProgressBarBackObject, barBack);
-    if (UiProgressBarObject) UiProgressBarObject->localScale = {1, r, 2};
+    if (UiProgressBarObject) UiProgressBarObject->SetLocalScale({1, r, 2});
     bar = {{35 * r, fh - barDrop}, {900 * r, 20 * r}, {0, 0.5f}};
     Apply(UiProgressBarObject, bar);
 
@@ -83,7 +82,7 @@ void UI_Script::Start() {
         Apply(*lines[k], texts[k]);
         if (Text* t = *lines[k] ? (*lines[k])->GetComponent<Text>() : nullptr) {
             // Text sizes are in reference units; this one is given in pixels.
-            t->fontSize = static_cast<float>(FontSizePx) / t->UiScale();
+            t->SetFontSize(static_cast<float>(FontSizePx) / t->UiScale());
         }
     }
 }
@@ -96,9 +95,9 @@ void UI_Script::OnGUI() {
                                                                    {&UiTextTimeObject, &s.UiTextTimeStr},
                                                                    {&UiTextBestObject, &s.UiTextBestStr}};
     for (auto& [obj, text] : lines)
-        if (Text* t = *obj ? (*obj)->GetComponent<Text>() : nullptr) t->text = *text;
+        if (Text* t = *obj ? (*obj)->GetComponent<Text>() : nullptr) t->SetText(*text);
     if (UiProgressBarObject) {
-        UiProgressBarObject->localScale = {s.ProgressBarVal, 1, 1};
+        UiProgressBarObject->SetLocalScale({s.ProgressBarVal, 1, 1});
         Apply(UiProgressBarObject, bar);
     }
 }

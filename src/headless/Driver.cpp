@@ -126,8 +126,8 @@ bool SetField(const FieldRef& f, int index, const std::string& value, std::strin
 void WriteUi(Json& j, GameObject* o) {
     if (!o->ActiveSelf() || o->Destroyed()) return;
     for (auto& c : o->Components()) {
-        if (auto* t = dynamic_cast<Text*>(c.get())) j.Key(o->Path()).Str(t->text);
-        else if (auto* f = dynamic_cast<InputField*>(c.get())) j.Key(o->Path()).Str(f->text);
+        if (auto* t = dynamic_cast<Text*>(c.get())) j.Key(o->Path()).Str(t->GetText());
+        else if (auto* f = dynamic_cast<InputField*>(c.get())) j.Key(o->Path()).Str(f->GetText());
     }
     for (auto* ch : o->Children()) WriteUi(j, ch);
 }

@@ -17,9 +17,8 @@ void Shift(const ObjRef& obj, float x) {
     if (!obj) return;
     for (auto& c : obj->Components())
         if (auto* w = dynamic_cast<Widget*>(c.get())) {
-            const float half = (w->offsetMax.x - w->offsetMin.x) * 0.5f;
-            w->offsetMin.x = x - half;
-            w->offsetMax.x = x + half;
+            const float half = (w->OffsetMax().x - w->OffsetMin().x) * 0.5f;
+            w->SetOffsets({x - half, w->OffsetMin().y}, {x + half, w->OffsetMax().y});
         }
 }
 
@@ -54,9 +53,13 @@ void LearnEntry::Refresh() {
     if (reviewButton) {
         reviewButton->SetActive(levelList || due > 0);
         if (GameObject* label = reviewButton->FindChild("Label"))
-            if (auto* t = label->GetComponent<Text>()) t->text = Caption(zh, levelList, due);
-        if (auto* b = reviewButton->GetComponent<Button>()) b->interactable = due > 0;
-        if (auto* face = reviewButton->GetComponent<Image>()) face->color.a = due > 0 ? 1.0f : kDimmed;
+            if (auto* t = label->GetComponent<Text>()) t->SetText(Caption(zh, levelList, due));
+        if (auto* b = reviewButton->GetComponent<Button>()) b->SetInteractable(due > 0);
+        if (auto* face = reviewButton->GetComponent<Image>()) {
+            Color c = face->GetColor();
+            c.a = due > 0 ? 1.0f : kDimmed;
+            face->SetColor(c);
+        }
     }
     const bool beside = reviewButton && reviewButton->ActiveSelf();
     if (progressButton) Shift(progressButton, beside ? progressBesideX : progressAloneX);

@@ -92,7 +92,7 @@ void ProgressScript::SetText(const std::string& path, const std::string& text) {
         LogLine("Progress page: no text at " + path);
         return;
     }
-    t->text = text;
+    t->SetText(text);
 }
 
 void ProgressScript::Show() {
@@ -103,7 +103,7 @@ void ProgressScript::Show() {
     // The chosen tab wears the highlight, as the selection page does.
     GameObject* light = e.Find(kProgressTabHighlight);
     GameObject* tab = e.Find(std::string(kProgressTabs) + "/" + kDiffButtonNames[list]);
-    if (light && tab) light->localPosition = tab->localPosition;
+    if (light && tab) light->SetLocalPosition(tab->LocalPosition());
 
     SetText(kProgressListText, ListNameOf(list).In(zh));
     const auto stat = [](int i, const char* part) {
@@ -138,11 +138,9 @@ void ProgressScript::Show() {
         const int sets = shown.setsPerDay[d];
         // Heights are shares of the area, so the bars follow the card whatever its size.
         const float share = sets > 0 ? static_cast<float>(sets) / peak : 0;
-        img->anchorMin = {static_cast<float>(d) / kChartDays, 1 - share};
-        img->anchorMax = {static_cast<float>(d + 1) / kChartDays, 1};
-        img->offsetMin = {3, sets > 0 ? 0 : -kBarStub};
-        img->offsetMax = {-3, 0};
-        img->color = sets == 0 ? kBarNone : d == kChartDays - 1 ? kBarToday : kBarPast;
+        img->SetAnchors({static_cast<float>(d) / kChartDays, 1 - share}, {static_cast<float>(d + 1) / kChartDays, 1});
+        img->SetOffsets({3, sets > 0 ? 0 : -kBarStub}, {-3, 0});
+        img->SetColor(sets == 0 ? kBarNone : d == kChartDays - 1 ? kBarToday : kBarPast);
     }
 }
 

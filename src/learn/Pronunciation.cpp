@@ -24,7 +24,7 @@ Text* TextOf(const ObjRef& obj) { return obj ? obj->GetComponent<Text>() : nullp
 
 bool Shows(const ObjRef& obj) {
     Text* t = TextOf(obj);
-    return t && obj->ActiveInHierarchy() && !t->text.empty();
+    return t && obj->ActiveInHierarchy() && !t->GetText().empty();
 }
 
 }  // namespace

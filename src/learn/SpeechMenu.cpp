@@ -15,7 +15,7 @@ constexpr const char* kSample = "Hello";
 
 void Mark(const ObjRef& button, bool chosen) {
     if (!button) return;
-    if (auto* face = button->GetComponent<Image>()) face->color = chosen ? kChosen : kNotChosen;
+    if (auto* face = button->GetComponent<Image>()) face->SetColor(chosen ? kChosen : kNotChosen);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ void CameraRig::Awake() {
             // Copy: a rig's step may not add rigs, but keep the loop safe if one does.
             auto rigs = list->rigs;
             for (CameraRig* r : rigs)
-                if (r->enabled && !r->gameObject()->Destroyed() && r->gameObject()->ActiveInHierarchy())
+                if (r->Enabled() && !r->gameObject()->Destroyed() && r->gameObject()->ActiveInHierarchy())
                     r->LateUpdate(dt);
         });
     }
@@ -124,15 +124,15 @@ Vec3 CameraRig::EyeFor(float yaw, float tilt) const {
 }
 
 void CameraRig::Apply() {
-    gameObject()->localRotation = Quat::Euler(0, yawView, 0);
+    gameObject()->SetLocalRotation(Quat::Euler(0, yawView, 0));
     if (pivot) {
-        pivot->localPosition = {0, pivotHeight, 0};
+        pivot->SetLocalPosition({0, pivotHeight, 0});
         // A positive x turn pitches the view down; the rig's tilt counts upwards.
-        pivot->localRotation = Quat::Euler(-tiltView, 0, 0);
+        pivot->SetLocalRotation(Quat::Euler(-tiltView, 0, 0));
     }
     if (cameraObject) {
-        cameraObject->localPosition = {0, 0, -CameraDistance()};
-        cameraObject->localRotation = Quat::Identity();
+        cameraObject->SetLocalPosition({0, 0, -CameraDistance()});
+        cameraObject->SetLocalRotation(Quat::Identity());
     }
     if (backdrop && cameraObject) {
         auto* cam = cameraObject->GetComponent<Camera>();
@@ -141,10 +141,10 @@ void CameraRig::Apply() {
         backdrop->SetWorldRotation(rot);
         if (cam) {
             // Cover the whole view whatever its shape; the picture keeps its own proportions.
-            float h = 2.0f * backdropDistance * std::tan(cam->fieldOfView * kDegToRad * 0.5f);
+            float h = 2.0f * backdropDistance * std::tan(cam->FieldOfView() * kDegToRad * 0.5f);
             float w = h * cam->Aspect();
             float scale = 1.02f * std::max(h, w / std::max(0.01f, backdropAspect));
-            backdrop->localScale = {scale, scale, 1};
+            backdrop->SetLocalScale({scale, scale, 1});
         }
     }
 }

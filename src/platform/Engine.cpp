@@ -36,6 +36,7 @@ GameObject* Engine::Instantiate(const Prefab* prefab, const Vec3& pos, const Qua
 void Engine::Destroy(GameObject* obj) {
     if (!obj || obj->dying) return;
     obj->dying = true;
+    revs.TouchBoth();
     anyDestroyed = true;
     for (auto* c : obj->childObjs) Destroy(c);
 }

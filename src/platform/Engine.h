@@ -14,6 +14,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/Revisions.h"
 
 namespace lexi {
 
@@ -104,6 +105,9 @@ public:
     void SetPrefs(std::unique_ptr<Prefs> p) { store = std::move(p); }
     Screen& screen() { return scr; }
     const Screen& screen() const { return scr; }
+    // Changes to what the renderers read, counted by the objects' and components' setters.
+    Revisions& revisions() { return revs; }
+    const Revisions& revisions() const { return revs; }
     void SetAudio(AudioOut* out) { audio = out; }
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume);
     const std::vector<std::string>& PlayedClips() const { return played; }
@@ -159,6 +163,7 @@ private:
     Random rng;
     std::unique_ptr<Prefs> store;
     Screen scr;
+    Revisions revs;
     AudioOut* audio = nullptr;
     std::vector<std::string> played;
     std::vector<Hook> preHooks, lateHooks, alwaysHooks;

@@ -10,6 +10,7 @@
 
 #include "platform/Math.h"
 #include "platform/Message.h"
+#include "platform/Revisions.h"
 
 namespace lexi {
 
@@ -59,19 +60,24 @@ public:
         if (value == active) return;
         active = value;
         ++hierarchyEpoch;
+        revs.TouchBoth();
     }
 
-    // Transform.
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale{1, 1, 1};
+    // Transform. A change far below a pixel (a camera settling by its last float bits) is
+    // kept but does not count as a change on screen.
+    const Vec3& LocalPosition() const { return position; }
+    const Quat& LocalRotation() const { return rotation; }
+    const Vec3& LocalScale() const { return scale; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
 
     Vec3 WorldPosition() const;
     void SetWorldPosition(const Vec3& p);
     Quat WorldRotation() const;
     void SetWorldRotation(const Quat& q);
     Vec3 LossyScale() const;
-    void SetLocalEuler(const Vec3& e) { localRotation = Quat::Euler(e); }
+    void SetLocalEuler(const Vec3& e) { SetLocalRotation(Quat::Euler(e)); }
     // Local point to world point.
     Vec3 TransformPoint(const Vec3& local) const;
 
@@ -89,20 +95,35 @@ public:
 
     bool Destroyed() const { return dying; }
 
+    // What the renderers read of this object or its components changed: the layer it is drawn
+    // in (the interface when it carries a widget, else the 3D world), or only what its widgets
+    // show inside their own rectangles.
+    void TouchLayer() {
+        if (widgets > 0) revs.TouchUi();
+        else revs.TouchWorld();
+    }
+    void TouchContent() { revs.TouchContent(this, contentStamp); }
+
 private:
     friend class Engine;
     void AttachComponent(std::unique_ptr<Component> c);
 
     Engine& owner;
+    Revisions& revs;
     std::string objName;
     GameObject* parentObj = nullptr;
     std::vector<GameObject*> childObjs;
     bool active = true;
-    // activeInHierarchy runs for every component twice a step: its answer is kept until an
+    // ActiveInHierarchy runs for every component twice a step: its answer is kept until an
     // active flag or a parent anywhere changes (which counts this up).
     static inline long long hierarchyEpoch = 0;
     mutable long long activeEpoch = -1;
     mutable bool activeKept = false;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    int widgets = 0;  // widget components: they put the object in the interface's layer
+    uint64_t contentStamp = 0;
     bool dying = false;
     bool keepAcrossLoads = false;
     std::vector<std::unique_ptr<Component>> comps;

@@ -9,9 +9,24 @@
 
 namespace lexi {
 
+void ParticleEffect::SetLook(std::string s, float life, unsigned patternSeed) {
+    if (s == style && life == lifetime && patternSeed == seed) return;
+    style = std::move(s);
+    lifetime = life;
+    seed = patternSeed;
+    Touch();
+}
+
 void ParticleEffect::Update(float dt) {
-    age += dt;
+    Assign(age, age + dt);
     if (age >= lifetime) engine().Destroy(gameObject());
+}
+
+void Camera::SetClip(float nearDistance, float farDistance) {
+    if (nearDistance == nearClip && farDistance == farClip) return;
+    nearClip = nearDistance;
+    farClip = farDistance;
+    Touch();
 }
 
 float Camera::Aspect() const {
@@ -70,7 +85,7 @@ bool Raycast(const Engine& engine, const Ray& ray, float maxDistance, RaycastHit
         GameObject* o = sp.get();
         if (o->Destroyed() || !o->ActiveInHierarchy()) continue;
         auto* box = o->GetComponent<BoxCollider>();
-        if (!box || !box->enabled) continue;
+        if (!box || !box->Enabled()) continue;
         Vec3 scale = o->LossyScale();
         if (scale.x == 0 || scale.y == 0 || scale.z == 0) continue;  // shrunk away
         Quat inv = o->WorldRotation().Inverse();
@@ -96,6 +111,13 @@ Camera* MainCamera(Engine& engine) {
         if (!sp->Destroyed())
             if (auto* c = sp->GetComponent<Camera>()) return c;
     return nullptr;
+}
+
+void Camera::SetFieldOfView(float degrees) {
+    auto steps = [](float v) { return std::round(static_cast<double>(v) * 1e4); };
+    const bool visible = degrees != fieldOfView && steps(degrees) != steps(fieldOfView);
+    fieldOfView = degrees;
+    if (visible) Touch();
 }
 
 }  // namespace lexi

@@ -1,11 +1,24 @@
 #include "platform/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/Log.h"
 #include "platform/RegularFile.h"
 
 namespace lexi {
+
+void Material::SetRgba(const float rgba[4]) {
+    if (std::equal(rgba, rgba + 4, color)) return;
+    std::copy(rgba, rgba + 4, color);
+    Touch();
+}
+
+void Material::SetPicture(std::shared_ptr<const Bitmap> picture) {
+    if (picture == image) return;
+    image = std::move(picture);
+    Touch();
+}
 
 std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string& path, const char* typeName) {
     auto it = entries.find({type, path});

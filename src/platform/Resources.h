@@ -36,10 +36,30 @@ struct Bitmap {
     bool PixelsReleased() const { return width > 0 && height > 0 && rgba.empty(); }
 };
 
+// A look shared by every renderer that uses it, so it counts its own changes: the renderers'
+// objects cannot see them. Every material's change also counts in a tally of all of them,
+// which the hosts' change watch adds to the 3D world's (materials change only as they are made).
 struct Material {
     std::string path;
+
+    const float* Rgba() const { return color; }
+    void SetRgba(const float rgba[4]);
+    // Null: plain colour.
+    const std::shared_ptr<const Bitmap>& Picture() const { return image; }
+    void SetPicture(std::shared_ptr<const Bitmap> picture);
+    uint64_t Revision() const { return revision; }
+    static uint64_t AnyRevision() { return anyRevision; }
+
+private:
+    void Touch() {
+        ++revision;
+        ++anyRevision;
+    }
+
     float color[4] = {1, 1, 1, 1};
-    std::shared_ptr<const Bitmap> image;  // null: plain colour
+    std::shared_ptr<const Bitmap> image;
+    uint64_t revision = 0;
+    static inline uint64_t anyRevision = 0;
 };
 
 struct Sprite {

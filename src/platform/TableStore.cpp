@@ -263,6 +263,7 @@ bool TableStore::TryWrite(const std::vector<SqlStep>& steps, std::string& error,
         if (!done) return fail(step.sql);
     }
     if (sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("COMMIT");
+    if (onFile && written) written();
     return true;
 }
 

@@ -7,6 +7,7 @@
 // and written in order as soon as the file takes writes again (reads show it from then on).
 // No call waits for another program. A file that cannot be opened at all serves this run only.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ public:
 
     bool Persistent() const { return onFile; }
     const std::string& Path() const { return filePath; }
+    // Called after each write that reached the file, before Write returns (a host whose files
+    // live in a folder it must copy out, as the browser's, copies it then).
+    void SetWrittenHook(std::function<void()> hook) { written = std::move(hook); }
 
 private:
     struct CloseDb {
@@ -86,6 +90,7 @@ private:
     bool refusalLogged = false;
     std::vector<std::vector<SqlStep>> pending;  // writes the file refused, oldest first
     bool onFileOpening = false;
+    std::function<void()> written;
 };
 
 }  // namespace lexi

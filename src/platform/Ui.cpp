@@ -26,17 +26,24 @@ float Widget::UiScale() const {
     return std::max(0.01f, std::min(s.width, s.height) / 1080.0f);
 }
 
+void Widget::SetAnchors(const Vec2& min, const Vec2& max) {
+    Assign(anchorMin, min);
+    Assign(anchorMax, max);
+}
+
+void Widget::SetOffsets(const Vec2& min, const Vec2& max) {
+    Assign(offsetMin, min);
+    Assign(offsetMax, max);
+}
+
 void Widget::Place(float ax, float ay, float cx, float cy, float w, float h) {
-    anchorMin = anchorMax = {ax, ay};
-    offsetMin = {cx - w * 0.5f, cy - h * 0.5f};
-    offsetMax = {cx + w * 0.5f, cy + h * 0.5f};
+    SetAnchors({ax, ay}, {ax, ay});
+    SetOffsets({cx - w * 0.5f, cy - h * 0.5f}, {cx + w * 0.5f, cy + h * 0.5f});
 }
 
 void Widget::Stretch(float left, float top, float right, float bottom) {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    offsetMin = {left, top};
-    offsetMax = {-right, -bottom};
+    SetAnchors({0, 0}, {1, 1});
+    SetOffsets({left, top}, {-right, -bottom});
 }
 
 Rect Widget::ScreenRect() const {
@@ -49,7 +56,7 @@ Rect Widget::ScreenRect() const {
     }
     float k = UiScale();
     // Widgets move with their object's local position (a scrolled list, a moved highlight).
-    Vec3 lp = gameObject()->localPosition;
+    const Vec3& lp = gameObject()->LocalPosition();
     float x0 = parentRect.x + parentRect.w * anchorMin.x + (offsetMin.x + lp.x) * k;
     float y0 = parentRect.y + parentRect.h * anchorMin.y + (offsetMin.y + lp.y) * k;
     float x1 = parentRect.x + parentRect.w * anchorMax.x + (offsetMax.x + lp.x) * k;
@@ -59,16 +66,17 @@ Rect Widget::ScreenRect() const {
 
 void Button::OnPointerUp(Vec2, bool inside) {
     bool wasPressed = pressed;
-    pressed = false;
+    SetPressed(false);
     if (wasPressed && inside && interactable && onClick) onClick();
 }
 
 void InputField::OnPointerUp(Vec2, bool inside) {
-    if (inside && !readOnly) focused = true;
+    if (inside && !readOnly) SetFocused(true);
 }
 
 void InputField::Type(const std::string& typed) {
     if (readOnly) return;
+    std::string was = text;
     for (char c : typed) {
         if (c == '\b') {
             Backspace();
@@ -77,6 +85,7 @@ void InputField::Type(const std::string& typed) {
         if (static_cast<unsigned char>(c) < 32) continue;
         if (text.size() < characterLimit) text += c;
     }
+    if (text != was) TouchContent();
 }
 
 void InputField::Backspace() {
@@ -85,10 +94,11 @@ void InputField::Backspace() {
     size_t i = text.size() - 1;
     while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
     text.erase(i);
+    TouchContent();
 }
 
 void Scrollbar::SetValue(float v) {
-    value = std::clamp(v, 0.0f, 1.0f);
+    AssignContent(value, std::clamp(v, 0.0f, 1.0f));
     if (onValueChanged) onValueChanged(value);
 }
 
@@ -104,17 +114,17 @@ float ScrollView::Overflow() const {
 }
 
 void ScrollView::SetValue(float v) {
-    value = std::clamp(v, 0.0f, 1.0f);
+    Assign(value, std::clamp(v, 0.0f, 1.0f));
     Apply();
-    if (scrollbar && scrollbar->value != value) {
-        scrollbar->value = value;
-    }
+    if (scrollbar) scrollbar->FollowView(value);
 }
 
 void ScrollView::Apply() {
     auto& kids = gameObject()->Children();
     if (kids.empty()) return;
-    kids.front()->localPosition.y = -(1.0f - value) * Overflow();
+    Vec3 p = kids.front()->LocalPosition();
+    p.y = -(1.0f - value) * Overflow();
+    kids.front()->SetLocalPosition(p);
 }
 
 void ScrollView::OnPointerDown(Vec2 p) {
@@ -144,20 +154,20 @@ Widget* UiSystem::Captured() const { return capturedObj ? captured : nullptr; }
 InputField* UiSystem::Focused() const {
     if (!focusedObj) return nullptr;
     auto* f = focusedObj->GetComponent<InputField>();
-    return f && f->focused && focusedObj->ActiveInHierarchy() ? f : nullptr;
+    return f && f->Focused() && focusedObj->ActiveInHierarchy() ? f : nullptr;
 }
 
 void UiSystem::Focus(InputField* field) {
-    if (InputField* old = Focused(); old && old != field) old->focused = false;
+    if (InputField* old = Focused(); old && old != field) old->SetFocused(false);
     focusedObj = field ? field->gameObject() : nullptr;
-    if (field) field->focused = true;
+    if (field) field->SetFocused(true);
 }
 
 InputField* UiSystem::NextField(const InputField* from) const {
     std::vector<InputField*> fields;
     std::function<void(GameObject*)> visit = [&](GameObject* o) {
         if (!o->ActiveSelf() || o->Destroyed()) return;
-        if (auto* f = o->GetComponent<InputField>(); f && f->enabled && !f->readOnly) fields.push_back(f);
+        if (auto* f = o->GetComponent<InputField>(); f && f->Enabled() && !f->ReadOnly()) fields.push_back(f);
         for (auto* ch : o->Children()) visit(ch);
     };
     for (GameObject* root : engine.Roots()) visit(root);
@@ -174,7 +184,7 @@ Widget* UiSystem::HitTest(Vec2 p) const {
         if (!o->ActiveSelf() || o->Destroyed()) return;
         for (auto& c : o->Components()) {
             auto* w = dynamic_cast<Widget*>(c.get());
-            if (!w || !w->enabled) continue;
+            if (!w || !w->Enabled()) continue;
             if (dynamic_cast<ScrollView*>(w)) clipped = clipped || !w->ScreenRect().Contains(p);
             if (!clipped && w->Interactive() && w->ScreenRect().Contains(p)) best = w;
         }
@@ -216,16 +226,16 @@ void UiSystem::Dispatch() {
         if (Widget* w = Captured()) {
             w->OnPointerDown(p);
             // Tapping elsewhere ends typing in a field.
-            if (InputField* f = Focused(); f && f != w) f->focused = false;
+            if (InputField* f = Focused(); f && f != w) f->SetFocused(false);
         } else if (InputField* f = Focused()) {
-            f->focused = false;
+            f->SetFocused(false);
         }
     } else if (Widget* w = Captured(); w && in.buttonHeld) {
         // A press on a button inside a list turns into a scroll once it moves far enough.
         if (!dynamic_cast<ScrollView*>(w) && std::abs(p.y - pressAt.y) > kScrollSlop) {
             for (GameObject* o = w->gameObject()->Parent(); o; o = o->Parent()) {
                 if (auto* sv = o->GetComponent<ScrollView>()) {
-                    if (auto* b = dynamic_cast<Button*>(w)) b->pressed = false;
+                    if (auto* b = dynamic_cast<Button*>(w)) b->SetPressed(false);
                     captured = sv;
                     capturedObj = o;
                     sv->OnPointerDown(pressAt);
@@ -240,8 +250,8 @@ void UiSystem::Dispatch() {
         if (Widget* w = Captured()) {
             in.pointerOnUi = true;
             w->OnPointerUp(p, w->ScreenRect().Contains(p));
-            if (auto* f = dynamic_cast<InputField*>(w); f && f->focused) {
-                if (InputField* old = Focused(); old && old != f) old->focused = false;
+            if (auto* f = dynamic_cast<InputField*>(w); f && f->Focused()) {
+                if (InputField* old = Focused(); old && old != f) old->SetFocused(false);
                 focusedObj = f->gameObject();
             }
         }

@@ -165,7 +165,7 @@ void BoardFraming::Update(float dt) {
     }
     if (letterTarget > 0) target = letterTarget;
     float k = smoothing > 0 ? 1.0f - std::exp(-dt / smoothing) : 1.0f;
-    cam->fieldOfView += (target - cam->fieldOfView) * k;
+    cam->SetFieldOfView(cam->FieldOfView() + (target - cam->FieldOfView()) * k);
 }
 
 }  // namespace lexi

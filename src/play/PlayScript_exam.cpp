@@ -26,14 +26,14 @@ constexpr float kRevealStep = 0.5f;
 
 void SetTextOf(const ObjRef& obj, const std::string& value) {
     if (!obj) return;
-    if (auto* t = obj->GetComponent<Text>()) t->text = value;
+    if (auto* t = obj->GetComponent<Text>()) t->SetText(value);
 }
 
 InputField* FieldOf(const ObjRef& obj) { return obj ? obj->GetComponent<InputField>() : nullptr; }
 
 void SetMark(const ObjRef& obj, std::shared_ptr<Sprite> sprite) {
     if (!obj) return;
-    if (auto* img = obj->GetComponent<Image>()) img->sprite = std::move(sprite);
+    if (auto* img = obj->GetComponent<Image>()) img->SetSprite(std::move(sprite));
 }
 
 void SetShown(const ObjRef& obj, bool shown) {
@@ -74,7 +74,7 @@ void PlayScript::InitFinalExam() {
         SetTextOf(FinalRightWordText[i], "");
         SetTextOf(FinalExamText[i], "");
         SetTextOf(FinalChinText[i], "");
-        if (InputField* f = FieldOf(FinalFieldText[i])) f->text.clear();
+        if (InputField* f = FieldOf(FinalFieldText[i])) f->SetText({});
         SetMark(FinalExamAnswerObj[i], unanswered);
         SetShown(FinalExamAnswerObj[i], false);
     }
@@ -109,7 +109,7 @@ bool PlayScript::SetFinalExamValue(bool flag) {
         }
         SetTextOf(FinalExamText[i], std::to_string(i + 1) + ".  " + parts[0] + kBlank + parts[1]);
         if (InputField* f = FieldOf(FinalFieldText[i])) {
-            f->text.clear();
+            f->SetText({});
             // Enter moves on to the next answer; on the last one it hands the test in.
             f->onSubmit = nullptr;
             if (i == QuestionCount - 1) f->onSubmit = [this] { OnbuttonCheckFinalExam(); };
@@ -117,7 +117,7 @@ bool PlayScript::SetFinalExamValue(bool flag) {
     }
     SetShown(FinalExamObjects, true);
     if (GameObject* exam = FinalExamObjects.get())
-        for (GameObject* child : exam->Children()) child->localPosition = {};
+        for (GameObject* child : exam->Children()) child->SetLocalPosition({});
     // The caret waits in the first answer, so a player can type at once.
     if (auto* ui = engine().Service<UiSystem>()) ui->Focus(FieldOf(FinalFieldText[0]));
     return true;
@@ -128,8 +128,8 @@ void PlayScript::OnbuttonCheckFinalExam() {
     KeyBusyTime = 0.5f;
     for (int i = 0; i < QuestionAmount; ++i) {
         if (InputField* f = FieldOf(FinalFieldText[i])) {
-            f->readOnly = true;
-            f->focused = false;
+            f->SetReadOnly(true);
+            f->SetFocused(false);
             f->onSubmit = nullptr;
         }
     }
@@ -143,7 +143,7 @@ void PlayScript::CheckAnswerResult() {
     for (int i = 0; i < QuestionCount; ++i) {
         int k = FinalExamOrder[i];
         InputField* f = FieldOf(FinalFieldText[i]);
-        FinalExamAnswerResult[i] = AnswerMatches(f ? f->text : std::string(), m.ExamString[k]);
+        FinalExamAnswerResult[i] = AnswerMatches(f ? f->GetText() : std::string(), m.ExamString[k]);
         SetMark(FinalExamAnswerObj[i], res.Load<Sprite>(FinalExamAnswerResult[i] ? kMarkRight : kMarkWrong));
     }
 }

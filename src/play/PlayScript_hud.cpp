@@ -37,9 +37,7 @@ constexpr float kBestShownFrom = 5;  // best times below this are stored but not
 
 void SetText(const ObjRef& obj, const std::string& value) {
     if (!obj) return;
-    if (auto* t = obj->GetComponent<Text>()) {
-        if (t->text != value) t->text = value;
-    }
+    if (auto* t = obj->GetComponent<Text>()) t->SetText(value);
 }
 
 }  // namespace
@@ -60,7 +58,7 @@ void PlayScript::InitBackGround(int red) {
     auto sprite = engine().resources().Load<Sprite>("Main/mainmenu" + std::to_string(row + 1));
     GameObject* bg = FindObject(kBackdropPath);
     if (!bg) return;
-    if (auto* r = bg->GetComponent<SpriteRenderer>()) r->sprite = sprite;
+    if (auto* r = bg->GetComponent<SpriteRenderer>()) r->SetSprite(sprite);
 }
 
 void PlayScript::ChangeMenuSprite() {
@@ -70,8 +68,8 @@ void PlayScript::ChangeMenuSprite() {
         GameObject* obj = FindObject(b.path);
         Button* button = obj ? obj->GetComponent<Button>() : nullptr;
         if (!button) continue;
-        button->normalSprite = res.Load<Sprite>(std::string("Final/") + b.sprite);
-        button->pressedSprite = res.Load<Sprite>(std::string("Final/") + b.sprite + "1");
+        button->SetNormalSprite(res.Load<Sprite>(std::string("Final/") + b.sprite));
+        button->SetPressedSprite(res.Load<Sprite>(std::string("Final/") + b.sprite + "1"));
     }
 }
 
@@ -114,11 +112,10 @@ void PlayScript::MakeRoomForDialog(GameObject* dialog) {
         dialogShift = {(1000 + kGap) * 0.5f, 0, 0};
         for (GameObject* child : dialog->Children())
             if (auto* w = child->GetComponent<Widget>()) {
-                float half = std::min(kNarrow * 0.5f - (child->Name() == "Card" ? 0 : 30), w->offsetMax.x);
-                if (w->offsetMax.x - w->offsetMin.x > kNarrow - 60 || child->Name() == "Card") {
-                    float mid = (w->offsetMin.x + w->offsetMax.x) * 0.5f;
-                    w->offsetMin.x = mid - half;
-                    w->offsetMax.x = mid + half;
+                float half = std::min(kNarrow * 0.5f - (child->Name() == "Card" ? 0 : 30), w->OffsetMax().x);
+                if (w->OffsetMax().x - w->OffsetMin().x > kNarrow - 60 || child->Name() == "Card") {
+                    float mid = (w->OffsetMin().x + w->OffsetMax().x) * 0.5f;
+                    w->SetOffsets({mid - half, w->OffsetMin().y}, {mid + half, w->OffsetMax().y});
                 }
             }
     } else if (upDown >= 1000 + 560 + 40) {
@@ -128,8 +125,8 @@ void PlayScript::MakeRoomForDialog(GameObject* dialog) {
         // No room for both: the dialog keeps to the bottom edge, over the least of the marks.
         dialogShift = {0, std::max(0.0f, upDown * 0.5f - 300), 0};
     }
-    for (GameObject* child : exam->Children()) child->localPosition = examShift;
-    for (GameObject* child : dialog->Children()) child->localPosition = dialogShift;
+    for (GameObject* child : exam->Children()) child->SetLocalPosition(examShift);
+    for (GameObject* child : dialog->Children()) child->SetLocalPosition(dialogShift);
 }
 
 void PlayScript::InitTextWord() {
@@ -194,8 +191,8 @@ void PlayScript::CreateExpFinal(int rec) {
     if (!fx) return;
     if (_camPlayer) fx->SetParent(_camPlayer.get());
     else LogLine("Play scene has no main camera for the final effect");
-    fx->localPosition = {0, 0.5f, 60};
-    fx->localRotation = Quat::Identity();
+    fx->SetLocalPosition({0, 0.5f, 60});
+    fx->SetLocalRotation(Quat::Identity());
     SeledExpFinal = fx;
 }
 

@@ -471,10 +471,10 @@ void Renderer::Clear(float r, float g, float b) {
 
 void Renderer::Collect(GameObject* obj, const gl::Mat4& parent, bool onCamera) {
     if (!obj->ActiveSelf() || obj->Destroyed()) return;
-    gl::Mat4 world = parent * Compose(obj->localPosition, obj->localRotation, obj->localScale);
+    gl::Mat4 world = parent * Compose(obj->LocalPosition(), obj->LocalRotation(), obj->LocalScale());
     onCamera = onCamera || obj->GetComponent<Camera>() != nullptr;
     for (auto& c : obj->Components()) {
-        if (!c->enabled) continue;
+        if (!c->Enabled()) continue;
         Component* comp = c.get();
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
             AddMesh(*mr, world);
@@ -496,18 +496,18 @@ void Renderer::Collect(GameObject* obj, const gl::Mat4& parent, bool onCamera) {
 
 void Renderer::AddMesh(const MeshRenderer& mr, const gl::Mat4& world) {
     if (Degenerate(world)) return;  // shrunk away or a hidden letter
-    MeshKind kind = KindOf(mr.mesh);
-    const Material* face = mr.materials[0].get();
-    const Material* body = mr.materials[1] ? mr.materials[1].get() : face;
+    MeshKind kind = KindOf(mr.MeshName());
+    const Material* face = mr.MaterialAt(0).get();
+    const Material* body = mr.MaterialAt(1) ? mr.MaterialAt(1).get() : face;
     uint64_t key = BucketKey(kind, face, body);
     auto [it, fresh] = bucketIndex.try_emplace(key, buckets.size());
     if (fresh) buckets.push_back({kind, face, body, {}});
     Instance inst;
     std::memcpy(inst.model, world.m, sizeof inst.model);
-    inst.tint[0] = mr.tint.r;
-    inst.tint[1] = mr.tint.g;
-    inst.tint[2] = mr.tint.b;
-    inst.tint[3] = mr.tint.a;
+    inst.tint[0] = mr.Tint().r;
+    inst.tint[1] = mr.Tint().g;
+    inst.tint[2] = mr.Tint().b;
+    inst.tint[3] = mr.Tint().a;
     buckets[it->second].items.push_back(inst);
     if (kind == MeshKind::HintShell) animating = true;
 }
@@ -534,37 +534,37 @@ void Renderer::Quad(const Vec3& c, const Vec3& right, const Vec3& up, const floa
 }
 
 void Renderer::AddSprite(const SpriteRenderer& sr, const gl::Mat4& world) {
-    if (Degenerate(world) || !sr.sprite) return;
-    GLuint tex = textures.Get(sr.sprite->image);
+    if (Degenerate(world) || !sr.GetSprite()) return;
+    GLuint tex = textures.Get(sr.GetSprite()->image);
     if (!tex) return;
     Vec3 c = Transform(world, {0, 0, 0});
-    Vec3 right = Column(world, 0) * (sr.size.x * 0.5f), up = Column(world, 1) * (sr.size.y * 0.5f);
-    const float color[4] = {sr.color.r, sr.color.g, sr.color.b, sr.color.a};
+    Vec3 right = Column(world, 0) * (sr.Size().x * 0.5f), up = Column(world, 1) * (sr.Size().y * 0.5f);
+    const float color[4] = {sr.GetColor().r, sr.GetColor().g, sr.GetColor().b, sr.GetColor().a};
     size_t first = unlit.size();
     Quad(c, right, up, color);
-    bool opaque = sr.color.a >= 1.0f && textures.Opaque(sr.sprite->image.get());
+    bool opaque = sr.GetColor().a >= 1.0f && textures.Opaque(sr.GetSprite()->image.get());
     sprites.push_back({tex, Vec3::Distance(c, eye), first, unlit.size() - first, opaque});
 }
 
 void Renderer::AddEffect(const ParticleEffect& fx, const gl::Mat4& world) {
-    float life = fx.lifetime > 0 ? fx.lifetime : 1.0f;
-    float t = std::clamp(fx.age / life, 0.0f, 1.0f);
+    float life = fx.Lifetime() > 0 ? fx.Lifetime() : 1.0f;
+    float t = std::clamp(fx.Age() / life, 0.0f, 1.0f);
     size_t first = unlit.size();
     Vec3 c = Transform(world, {0, 0, 0});
-    if (fx.style == "confetti") {
+    if (fx.Style() == "confetti") {
         // A shower over the object's own xy plane (the final effect rides on the camera).
         constexpr int kPieces = 180;
         float fade = t > 0.85f ? (1 - t) / 0.15f : 1.0f;
         for (int i = 0; i < kPieces; ++i) {
             unsigned u = static_cast<unsigned>(i);
-            float x0 = (Hash01(fx.seed, u, 1) * 2 - 1) * 64.0f;
-            float y0 = 40.0f + Hash01(fx.seed, u, 2) * 30.0f;
-            float fall = 50.0f + Hash01(fx.seed, u, 3) * 45.0f;
-            float start = Hash01(fx.seed, u, 4) * 0.35f;
-            float age = std::max(0.0f, fx.age - start * life);
-            float sway = std::sin(age * (2.0f + Hash01(fx.seed, u, 5) * 3.0f) + i) * 3.0f;
-            float spin = age * (4.0f + Hash01(fx.seed, u, 6) * 6.0f) + i;
-            Vec3 local{x0 + sway, y0 - fall * age, Hash01(fx.seed, u, 7) * 4.0f};
+            float x0 = (Hash01(fx.Seed(), u, 1) * 2 - 1) * 64.0f;
+            float y0 = 40.0f + Hash01(fx.Seed(), u, 2) * 30.0f;
+            float fall = 50.0f + Hash01(fx.Seed(), u, 3) * 45.0f;
+            float start = Hash01(fx.Seed(), u, 4) * 0.35f;
+            float age = std::max(0.0f, fx.Age() - start * life);
+            float sway = std::sin(age * (2.0f + Hash01(fx.Seed(), u, 5) * 3.0f) + i) * 3.0f;
+            float spin = age * (4.0f + Hash01(fx.Seed(), u, 6) * 6.0f) + i;
+            Vec3 local{x0 + sway, y0 - fall * age, Hash01(fx.Seed(), u, 7) * 4.0f};
             const float* rgb = kConfettiColors[i % 8];
             const float color[4] = {rgb[0], rgb[1], rgb[2], fade};
             Vec3 p = Transform(world, local);
@@ -607,8 +607,8 @@ void Renderer::AddEffect(const ParticleEffect& fx, const gl::Mat4& world) {
         constexpr int kSparks = 16;
         for (int i = 0; i < kSparks; ++i) {
             unsigned u = static_cast<unsigned>(i);
-            float a = 6.2831853f * (i + Hash01(fx.seed, u, 8)) / kSparks;
-            float dist = radius * (0.7f + 0.7f * Hash01(fx.seed, u, 9));
+            float a = 6.2831853f * (i + Hash01(fx.Seed(), u, 8)) / kSparks;
+            float dist = radius * (0.7f + 0.7f * Hash01(fx.Seed(), u, 9));
             Vec3 p = c + (camRight * std::cos(a) + camUp * std::sin(a)) * dist;
             float s = 0.30f * (1 - t) + 0.08f;
             const float color[4] = {1.0f, 0.85f, 0.35f, std::min(1.0f, alpha * 1.4f)};
@@ -651,14 +651,14 @@ void Renderer::DrawBuckets(bool transparentPass) {
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(offsetof(Instance, tint)));
         const float white[4] = {1, 1, 1, 1};
-        const float* faceColor = b.face ? b.face->color : white;
-        const float* bodyColor = b.body ? b.body->color : white;
+        const float* faceColor = b.face ? b.face->Rgba() : white;
+        const float* bodyColor = b.body ? b.body->Rgba() : white;
         if (shell) {
             // Selection and hint: a solid halo round the tile's outline (the back of a slightly
             // bigger shell shows only past the tile's edges), then a light tint over the tile.
             // The selection glows steadily; the hint breathes so the eye finds it.
             static const float kHighlight[4] = {1.0f, 0.70f, 0.10f, 1}, kHint[4] = {0.10f, 0.85f, 0.65f, 1};
-            const float* col = b.face ? b.face->color : b.kind == MeshKind::Highlight ? kHighlight : kHint;
+            const float* col = b.face ? b.face->Rgba() : b.kind == MeshKind::Highlight ? kHighlight : kHint;
             float pulse = b.kind == MeshKind::Highlight ? 1.0f : 0.5f + 0.5f * std::sin(static_cast<float>(now) * 5.0f);
             glUniform4fv(uFaceColor, 1, col);
             glUniform1i(uMode, 2);
@@ -674,8 +674,8 @@ void Renderer::DrawBuckets(bool transparentPass) {
             glUniform1i(uMode, 0);
             glUniform4fv(uFaceColor, 1, faceColor);
             glUniform4fv(uBodyColor, 1, bodyColor);
-            GLuint faceTex = b.face ? textures.Get(b.face->image) : 0;
-            GLuint bodyTex = b.body && b.body != b.face ? textures.Get(b.body->image) : 0;
+            GLuint faceTex = b.face ? textures.Get(b.face->Picture()) : 0;
+            GLuint bodyTex = b.body && b.body != b.face ? textures.Get(b.body->Picture()) : 0;
             glUniform1i(uFaceTextured, faceTex ? 1 : 0);
             glUniform1i(uBodyTextured, bodyTex ? 1 : 0);
             glActiveTexture(GL_TEXTURE0);
@@ -743,15 +743,15 @@ void Renderer::RenderTo(Engine& engine, GLuint fbo, double time, int w, int h, f
     lastInstances = lastDrawCalls = 0;
 
     Camera* cam = MainCamera(engine);
-    Color bg = cam ? cam->background : Color{0.93f, 0.90f, 0.84f, 1};
+    Color bg = cam ? cam->Background() : Color{0.93f, 0.90f, 0.84f, 1};
     if (cam) {
         GameObject* co = cam->gameObject();
         eye = co->WorldPosition();
         Quat rot = co->WorldRotation();
         camRight = rot.Rotate({1, 0, 0});
         camUp = rot.Rotate({0, 1, 0});
-        viewProj = ViewProjection(eye, rot, cam->fieldOfView, static_cast<float>(w) / static_cast<float>(h),
-                                  cam->nearClip, cam->farClip);
+        viewProj = ViewProjection(eye, rot, cam->FieldOfView(), static_cast<float>(w) / static_cast<float>(h),
+                                  cam->NearClip(), cam->FarClip());
         viewProjUnjittered = viewProj;
         // Sub-pixel shift in clip space (x and y scale with w after the divide).
         gl::Mat4 shift;

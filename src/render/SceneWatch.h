@@ -1,18 +1,17 @@
 #pragma once
 // Tells the host whether a step changed what is on screen, so a still board costs no drawing.
-// After every step it folds everything the renderers read (transforms, active flags, meshes,
-// materials, camera, effects, widget fields and texts, screen size) into two fingerprints:
-// one for the 3D layer and one for the interface. Transforms are rounded far below a pixel,
-// so a camera that settles by a last float bit does not keep the board redrawing.
-#include <cstddef>
+// The objects', renderers' and widgets' setters count their changes in the engine's revisions
+// (the 3D world, the interface's layout, the widgets whose content changed inside their own
+// rectangles), materials in a tally of their own; after every step the watch compares those
+// few numbers, the screen's size, a pause and the scene with the last call.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/ComponentKinds.h"
 
 namespace lexi {
 
-class Component;
 class Engine;
 class GameObject;
 
@@ -26,24 +25,23 @@ public:
         bool uiContentOnly = false;
         std::vector<const GameObject*> changedWidgets;
     };
-    // Compares the scene with the last call.
+    // Compares the scene with the last call. One watch per engine: it takes the engine's list
+    // of widgets whose content changed.
     Change Check(Engine& engine);
-    // Forgets the last fingerprints, so the next check reports a change.
+    // Forgets the last look, so the next check reports a change.
     void Reset() { haveLast = false; }
     // Extra interface state drawn by the host (the ad placements).
     void SetExtraUi(uint64_t v) { extraUi = v; }
 
-    using Kind = ComponentKinds::Kind;
-
 private:
-    ComponentKinds kinds;
-    std::vector<Kind> objectKinds;  // of the object being folded in, kept to reuse its memory
-    struct WidgetState {
-        const GameObject* object;
-        uint64_t content;
+    struct Look {
+        uint64_t world = 0, ui = 0, materials = 0, extraUi = 0;
+        int width = 0, height = 0;
+        bool suspended = false;
+        std::string scene;
     };
-    std::vector<WidgetState> widgets, lastWidgets;
-    uint64_t lastWorld = 0, lastUi = 0, extraUi = 0;
+    Look last;
+    uint64_t extraUi = 0;
     bool haveLast = false;
 };
 

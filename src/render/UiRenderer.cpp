@@ -122,11 +122,11 @@ void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, 
                 const ComponentKinds::Kind k = kinds.Of(c.get());
                 if (k == ComponentKinds::Kind::Text) {
                     auto* t = static_cast<const Text*>(c.get());
-                    WantText(t->text, t->fontSize, t->bold);
+                    WantText(t->GetText(), t->FontSize(), t->Bold());
                 } else if (k == ComponentKinds::Kind::Field) {
                     auto* f = static_cast<const InputField*>(c.get());
-                    WantText(f->text, f->fontSize, false);
-                    WantText(f->placeholder, f->fontSize, false);
+                    WantText(f->GetText(), f->FontSize(), false);
+                    WantText(f->Placeholder(), f->FontSize(), false);
                 }
             }
     }
@@ -167,16 +167,16 @@ void UiRenderer::Visit(GameObject* obj, Pass pass) {
         Component* comp = c.get();
         const Kind k = kinds.Of(comp);
         if (!ComponentKinds::IsWidget(k)) continue;  // the 3D scene's renderers and colliders
-        if (!c->enabled && k != Kind::Scrollbar) continue;
+        if (!c->Enabled() && k != Kind::Scrollbar) continue;
         if (k == Kind::Text) {
             auto* t = static_cast<Text*>(comp);
-            if (pass.collect) WantText(t->text, t->fontSize, t->bold);
+            if (pass.collect) WantText(t->GetText(), t->FontSize(), t->Bold());
             else DrawText(*t, pass);
         } else if (k == Kind::Field) {
             auto* f = static_cast<InputField*>(comp);
             if (pass.collect) {
-                WantText(f->text, f->fontSize, false);
-                WantText(f->placeholder, f->fontSize, false);
+                WantText(f->GetText(), f->FontSize(), false);
+                WantText(f->Placeholder(), f->FontSize(), false);
             } else {
                 DrawField(*f, pass);
             }
@@ -192,7 +192,7 @@ void UiRenderer::Visit(GameObject* obj, Pass pass) {
             scroll = static_cast<ScrollView*>(comp);
         }
     }
-    if (button && !button->interactable) pass.alpha *= kDisabledAlpha;
+    if (button && !button->Interactable()) pass.alpha *= kDisabledAlpha;
     if (scroll) pass.clip = Intersect(pass.clip, scroll->ScreenRect());
     if (!pass.collect && scroll) dl->PushClipRect(Min(pass.clip), Max(pass.clip), false);
     for (GameObject* ch : obj->Children()) {
@@ -216,26 +216,26 @@ void UiRenderer::Visit(GameObject* obj, Pass pass) {
 void UiRenderer::DrawImage(const Image& w, const Pass& pass, const Button* button) {
     Rect r = w.ScreenRect();
     if (r.w <= 0 || r.h <= 0 || !Overlaps(r, pass.clip)) return;
-    Color c = w.color;
+    Color c = w.GetColor();
     float alpha = pass.alpha;
-    std::shared_ptr<Sprite> sprite = w.sprite;
+    std::shared_ptr<Sprite> sprite = w.GetSprite();
     if (button) {
-        c.r *= button->color.r;
-        c.g *= button->color.g;
-        c.b *= button->color.b;
-        c.a *= button->color.a;
-        if (button->pressed && button->pressedSprite) sprite = button->pressedSprite;
-        else if (button->pressed) c = {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a};
-        if (!button->interactable) alpha *= kDisabledAlpha;
+        c.r *= button->GetColor().r;
+        c.g *= button->GetColor().g;
+        c.b *= button->GetColor().b;
+        c.a *= button->GetColor().a;
+        if (button->Pressed() && button->PressedSprite()) sprite = button->PressedSprite();
+        else if (button->Pressed()) c = {c.r * 0.85f, c.g * 0.85f, c.b * 0.85f, c.a};
+        if (!button->Interactable()) alpha *= kDisabledAlpha;
     }
     if (LeftOutOnCpu(sprite)) return;
-    float rounding = std::min(w.cornerRadius * scale, std::min(r.w, r.h) * 0.5f);
+    float rounding = std::min(w.CornerRadius() * scale, std::min(r.w, r.h) * 0.5f);
     GLuint tex = sprite ? textures.Get(sprite->image) : 0;
     if (tex) {
         dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), Min(r), Max(r), {0, 0}, {1, 1},
                             Rgba(c, alpha), rounding);
     } else if (c.a > 0) {
-        if (button && !button->pressed)
+        if (button && !button->Pressed())
             dl->AddRectFilled({r.x, r.y + 4 * scale}, {r.x + r.w, r.y + r.h + 4 * scale},
                               Rgba(0, 0, 0, kShadowAlpha * c.a * alpha), rounding);
         dl->AddRectFilled(Min(r), Max(r), Rgba(c, alpha), rounding);
@@ -252,19 +252,19 @@ bool UiRenderer::LeftOutOnCpu(const std::shared_ptr<Sprite>& sprite) {
 void UiRenderer::DrawButton(const Button& b, const Pass& pass) {
     Rect r = b.ScreenRect();
     if (r.w <= 0 || r.h <= 0 || !Overlaps(r, pass.clip)) return;
-    float alpha = pass.alpha * (b.interactable ? 1.0f : kDisabledAlpha);
-    const std::shared_ptr<Sprite>& sprite = b.pressed && b.pressedSprite ? b.pressedSprite : b.normalSprite;
+    float alpha = pass.alpha * (b.Interactable() ? 1.0f : kDisabledAlpha);
+    const std::shared_ptr<Sprite>& sprite = b.Pressed() && b.PressedSprite() ? b.PressedSprite() : b.NormalSprite();
     if (LeftOutOnCpu(sprite)) return;
     GLuint tex = sprite ? textures.Get(sprite->image) : 0;
-    float shade = b.pressed && !b.pressedSprite ? 0.85f : 1.0f;
-    Color c{b.color.r * shade, b.color.g * shade, b.color.b * shade, b.color.a};
+    float shade = b.Pressed() && !b.PressedSprite() ? 0.85f : 1.0f;
+    Color c{b.GetColor().r * shade, b.GetColor().g * shade, b.GetColor().b * shade, b.GetColor().a};
     if (tex) {
         dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), Min(r), Max(r), {0, 0}, {1, 1},
                      Rgba(c, alpha));
         return;
     }
     float rounding = std::min(r.h * 0.5f, 28 * scale);
-    float drop = b.pressed ? 1.5f * scale : 4 * scale;
+    float drop = b.Pressed() ? 1.5f * scale : 4 * scale;
     dl->AddRectFilled({r.x, r.y + drop}, {r.x + r.w, r.y + r.h + drop}, Rgba(0, 0, 0, kShadowAlpha * alpha), rounding);
     dl->AddRectFilled(Min(r), Max(r), Rgba(c, alpha), rounding);
     // A light top edge gives the flat shape a little body.
@@ -361,25 +361,25 @@ void UiRenderer::NoteSize(float px, const std::string& text) {
 
 void UiRenderer::DrawText(const Text& t, const Pass& pass) {
     Rect r = t.ScreenRect();
-    if (t.text.empty() || !Overlaps(r, pass.clip)) return;
-    DrawTextIn(dl, t.text, r, t.fontSize, scale, Rgba(t.color, pass.alpha), t.align, t.bold);
+    if (t.GetText().empty() || !Overlaps(r, pass.clip)) return;
+    DrawTextIn(dl, t.GetText(), r, t.FontSize(), scale, Rgba(t.GetColor(), pass.alpha), t.Align(), t.Bold());
 }
 
 void UiRenderer::DrawField(const InputField& f, const Pass& pass) {
     Rect r = f.ScreenRect();
     if (r.w <= 0 || r.h <= 0 || !Overlaps(r, pass.clip)) return;
     float rounding = std::min(r.h * 0.3f, 18 * scale);
-    dl->AddRectFilled(Min(r), Max(r), Rgba(f.color, pass.alpha), rounding);
-    if (f.focused)
+    dl->AddRectFilled(Min(r), Max(r), Rgba(f.GetColor(), pass.alpha), rounding);
+    if (f.Focused())
         dl->AddRect(Min(r), Max(r), Rgba(kAccent[0], kAccent[1], kAccent[2], pass.alpha), rounding, 0, 3 * scale);
     else
         dl->AddRect(Min(r), Max(r), Rgba(0.55f, 0.55f, 0.58f, 0.7f * pass.alpha), rounding, 0, 1.5f * scale);
-    ImFont* font = atlas.Font(FontAtlas::TierFor(f.fontSize, false));
+    ImFont* font = atlas.Font(FontAtlas::TierFor(f.FontSize(), false));
     if (!font) return;
-    float size = f.fontSize * scale;
+    float size = f.FontSize() * scale;
     float pad = kFieldPadUnits * scale;
     Rect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
-    const std::string& shown = f.text.empty() ? f.placeholder : f.text;
+    const std::string& shown = f.GetText().empty() ? f.Placeholder() : f.GetText();
     float textW = shown.empty() ? 0 : font->CalcTextSizeA(size, 1e9f, 0, shown.c_str()).x;
     // A long entry scrolls left so its end, where typing happens, stays in view.
     float x = inner.x - std::max(0.0f, textW - inner.w);
@@ -387,15 +387,15 @@ void UiRenderer::DrawField(const InputField& f, const Pass& pass) {
     dl->PushClipRect(Min(Intersect(inner, pass.clip)), Max(Intersect(inner, pass.clip)), true);
     if (!shown.empty()) {
         NoteSize(size, shown);
-        Color c = f.text.empty() ? Color{0.55f, 0.55f, 0.58f, 1} : f.textColor;
+        Color c = f.GetText().empty() ? Color{0.55f, 0.55f, 0.58f, 1} : f.TextColor();
         dl->AddText(font, size, {std::round(x), std::round(y)}, Rgba(c, pass.alpha), shown.c_str());
     }
-    if (f.focused && !f.readOnly) {
+    if (f.Focused() && !f.ReadOnly()) {
         // The caret blinks once a second; the host redraws at each flip.
         double phase = std::fmod(now, 1.0);
         nextChange = std::min(nextChange, now - phase + (phase < 0.5 ? 0.5 : 1.0));
         if (phase < 0.5) {
-            float cx = f.text.empty() ? inner.x : x + textW + 2 * scale;
+            float cx = f.GetText().empty() ? inner.x : x + textW + 2 * scale;
             dl->AddRectFilled({cx, y + size * 0.05f}, {cx + 2.5f * scale, y + size * 1.1f},
                               Rgba(kAccent[0], kAccent[1], kAccent[2], pass.alpha));
         }
@@ -582,15 +582,15 @@ void UiRenderer::DrawScrollbar(const Scrollbar& s, const Pass& pass) {
     dl->AddRectFilled(Min(r), Max(r), Rgba(0.0f, 0.0f, 0.0f, 0.12f * a), rounding);
     if (r.w > r.h) {
         // Laid out across: a progress bar filled to the value.
-        float v = std::clamp(s.value, 0.0f, 1.0f);
+        float v = std::clamp(s.Value(), 0.0f, 1.0f);
         if (v > 0)
             dl->AddRectFilled(Min(r), {r.x + std::max(r.h, r.w * v), r.y + r.h},
                               Rgba(kAccent[0], kAccent[1], kAccent[2], a), rounding);
         return;
     }
-    float size = std::clamp(s.size, 0.05f, 1.0f);
+    float size = std::clamp(s.Size(), 0.05f, 1.0f);
     float handleH = std::max(r.w, r.h * size);
-    float y = r.y + (1.0f - std::clamp(s.value, 0.0f, 1.0f)) * (r.h - handleH);
+    float y = r.y + (1.0f - std::clamp(s.Value(), 0.0f, 1.0f)) * (r.h - handleH);
     dl->AddRectFilled({r.x, y}, {r.x + r.w, y + handleH}, Rgba(0.25f, 0.28f, 0.34f, 0.65f * a), rounding);
 }
 

@@ -56,15 +56,15 @@ GameObject* Picture(Engine& e, const std::string& name, GameObject* parent, cons
     GameObject* o = e.CreateObject(name, parent);
     auto* img = o->AddComponent<Image>();
     img->Stretch();
-    img->sprite = e.resources().Load<Sprite>(sprite);
+    img->SetSprite(e.resources().Load<Sprite>(sprite));
     return o;
 }
 
 Image* Plate(Engine& e, const std::string& name, GameObject* parent, Color color, float radius) {
     auto* img = e.CreateObject(name, parent)->AddComponent<Image>();
     img->Stretch();
-    img->color = color;
-    img->cornerRadius = radius;
+    img->SetColor(color);
+    img->SetCornerRadius(radius);
     return img;
 }
 
@@ -72,11 +72,11 @@ Text* Label(Engine& e, const std::string& name, GameObject* parent, const std::s
             bool bold = false, int align = 0) {
     auto* t = e.CreateObject(name, parent)->AddComponent<Text>();
     t->Stretch();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->bold = bold;
-    t->align = align;
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetColor(color);
+    t->SetBold(bold);
+    t->SetAlign(align);
     return t;
 }
 
@@ -84,8 +84,8 @@ GameObject* MakeButton(Engine& e, const std::string& name, GameObject* parent, c
                        const std::string& caption, float fontSize, Color captionColor, std::function<void()> onClick) {
     GameObject* o = e.CreateObject(name, parent);
     auto* face = o->AddComponent<Image>();
-    face->sprite = e.resources().Load<Sprite>(sprite);
-    face->cornerRadius = 28;
+    face->SetSprite(e.resources().Load<Sprite>(sprite));
+    face->SetCornerRadius(28);
     o->AddComponent<Button>()->onClick = std::move(onClick);
     Label(e, "Label", o, caption, fontSize, captionColor, true);
     return o;
@@ -98,19 +98,15 @@ GameObject* Card(Engine& e, const std::string& name, GameObject* canvas, const s
     Plate(e, "Back", card, kCardBack, 36);
     if (!title.empty()) {
         Text* t = Label(e, "Title", card, title, 42, kInk, true, -1);
-        t->anchorMin = {0, 0};
-        t->anchorMax = {1, 0};
-        t->offsetMin = {40, 22};
-        t->offsetMax = {-40, 82};
+        t->SetAnchors({0, 0}, {1, 0});
+        t->SetOffsets({40, 22}, {-40, 82});
     }
     return card;
 }
 
 void SetRect(Widget* w, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
-    w->anchorMin = anchorMin;
-    w->anchorMax = anchorMax;
-    w->offsetMin = offsetMin;
-    w->offsetMax = offsetMax;
+    w->SetAnchors(anchorMin, anchorMax);
+    w->SetOffsets(offsetMin, offsetMax);
 }
 
 void BuildSummary(Engine& e, GameObject* canvas, bool zh) {
@@ -178,9 +174,9 @@ void BuildTabs(Engine& e, GameObject* canvas, GameObject* script, bool zh) {
         GameObject* b = MakeButton(e, kDiffButtonNames[d], tabs, std::string("Menu/") + kDiffButtonNames[d],
                                    ListNameOf(d).In(zh), 46, kOnColour, Call(script, &ProgressScript::OnList, d));
         PlaceAll(b, 0.5f, 0.5f, 0, 0, kTabW, kTabH);
-        b->localPosition = {kTabX[d], 0, 0};
+        b->SetLocalPosition({kTabX[d], 0, 0});
     }
-    light->localPosition = {kTabX[0], 0, 0};
+    light->SetLocalPosition({kTabX[0], 0, 0});
 }
 
 }  // namespace

@@ -87,27 +87,25 @@ constexpr HudStat kHudStats[] = {
 constexpr float kHudCaptionUnits = 32;  // 11.5 px on the narrowest screen
 
 void SetRect(Widget* w, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
-    w->anchorMin = anchorMin;
-    w->anchorMax = anchorMax;
-    w->offsetMin = offsetMin;
-    w->offsetMax = offsetMax;
+    w->SetAnchors(anchorMin, anchorMax);
+    w->SetOffsets(offsetMin, offsetMax);
 }
 
 Text* AddText(Engine& e, GameObject* parent, const std::string& name, const std::string& text, float size,
               Color color, int align = 0, bool bold = false) {
     auto* t = e.CreateObject(name, parent)->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->align = align;
-    t->bold = bold;
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetColor(color);
+    t->SetAlign(align);
+    t->SetBold(bold);
     return t;
 }
 
 Image* AddImage(Engine& e, GameObject* parent, const std::string& name, Color color, float radius = 0) {
     auto* img = e.CreateObject(name, parent)->AddComponent<Image>();
-    img->color = color;
-    img->cornerRadius = radius;
+    img->SetColor(color);
+    img->SetCornerRadius(radius);
     return img;
 }
 
@@ -116,8 +114,8 @@ Button* AddButton(Engine& e, GameObject* parent, const std::string& name, const 
                   const std::string& caption, float captionSize) {
     GameObject* obj = e.CreateObject(name, parent);
     auto* b = obj->AddComponent<Button>();
-    b->normalSprite = e.resources().Load<Sprite>("Final/" + sprite);
-    b->pressedSprite = e.resources().Load<Sprite>("Final/" + sprite + "1");
+    b->SetNormalSprite(e.resources().Load<Sprite>("Final/" + sprite));
+    b->SetPressedSprite(e.resources().Load<Sprite>("Final/" + sprite + "1"));
     Text* t = AddText(e, obj, "Text", caption, captionSize, kOnAccent, 0, true);
     t->Stretch();
     return b;
@@ -138,10 +136,10 @@ GameObject* BuildCamera(Engine& e, PlayScript* play) {
     GameObject* pivot = e.CreateObject("Pivot", rigObj);
     GameObject* camObj = e.CreateObject("Main Camera", pivot);
     auto* cam = camObj->AddComponent<Camera>();
-    cam->fieldOfView = kCameraFieldOfView;
+    cam->SetFieldOfView(kCameraFieldOfView);
     camObj->AddComponent<BoardFraming>();
     rigObj->AddComponent<HintView>();
-    cam->background = {0.93f, 0.91f, 0.86f, 1};
+    cam->SetBackground({0.93f, 0.91f, 0.86f, 1});
     rig->pivot = pivot;
     rig->cameraObject = camObj;
     rig->targetPath = kCamTargetPath;
@@ -150,8 +148,8 @@ GameObject* BuildCamera(Engine& e, PlayScript* play) {
     GameObject* back = e.CreateObject("Background");
     GameObject* picture = e.CreateObject(LeafName(kBackdropPath), back);
     auto* sprite = picture->AddComponent<SpriteRenderer>();
-    sprite->sprite = e.resources().Load<Sprite>("Main/mainmenu1");
-    sprite->size = {rig->backdropAspect, 1};
+    sprite->SetSprite(e.resources().Load<Sprite>("Main/mainmenu1"));
+    sprite->SetSize({rig->backdropAspect, 1});
     rig->backdrop = picture;
 
     if (play) play->_camPlayer = camObj;
@@ -161,8 +159,8 @@ GameObject* BuildCamera(Engine& e, PlayScript* play) {
 void BuildHud(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
     GameObject* bar = e.CreateObject(LeafName(kHudPanel), canvas);
     auto* barImg = bar->AddComponent<Image>();
-    barImg->color = kBar;
-    barImg->cornerRadius = 40;
+    barImg->SetColor(kBar);
+    barImg->SetCornerRadius(40);
     SetRect(barImg, {0, 0}, {1, 0}, {24, 20}, {-24, 200});
 
     Text* level = AddText(e, bar, LeafName(kHudLevelText), "", 46, kInk, -1, true);
@@ -179,8 +177,8 @@ void BuildHud(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
 
     GameObject* hintObj = e.CreateObject(LeafName(kHintButton), bar);
     auto* hint = hintObj->AddComponent<Button>();
-    hint->normalSprite = e.resources().Load<Sprite>("Final/pb_hint");
-    hint->pressedSprite = e.resources().Load<Sprite>("Final/pb_hint1");
+    hint->SetNormalSprite(e.resources().Load<Sprite>("Final/pb_hint"));
+    hint->SetPressedSprite(e.resources().Load<Sprite>("Final/pb_hint1"));
     hint->Place(1, 0.5f, -120, 0, 190, 150);
     Text* hintCap = AddText(e, hintObj, "Caption", zh ? "提示" : "Hint", kHudCaptionUnits, kInk, 0, true);
     SetRect(hintCap, {0, 0}, {1, 0}, {0, 14}, {0, 56});
@@ -202,8 +200,8 @@ void BuildCornerButtons(Engine& e, GameObject* canvas, ObjRef owner) {
     for (const Corner& c : corners) {
         GameObject* obj = e.CreateObject(c.name, canvas);
         auto* b = obj->AddComponent<Button>();
-        b->normalSprite = e.resources().Load<Sprite>(std::string("Final/") + c.sprite);
-        b->pressedSprite = e.resources().Load<Sprite>(std::string("Final/") + c.sprite + "1");
+        b->SetNormalSprite(e.resources().Load<Sprite>(std::string("Final/") + c.sprite));
+        b->SetPressedSprite(e.resources().Load<Sprite>(std::string("Final/") + c.sprite + "1"));
         b->Place(c.anchorX, 0, c.x, 290, 120, 120);
         Bind(b, owner, c.handler);
     }
@@ -213,7 +211,7 @@ void BuildCornerButtons(Engine& e, GameObject* canvas, ObjRef owner) {
 GameObject* DialogPanel(Engine& e, GameObject* canvas, const char* path, float w, float h) {
     GameObject* panel = e.CreateObject(LeafName(path), canvas);
     auto* dim = panel->AddComponent<Image>();
-    dim->color = kDim;
+    dim->SetColor(kDim);
     dim->Stretch();
     AddImage(e, panel, "Card", kCard, 48)->Place(0.5f, 0.5f, 0, 0, w, h);
     return panel;
@@ -244,7 +242,7 @@ void BuildWordLines(Engine& e, GameObject* canvas) {
 
 void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
     GameObject* panel = e.CreateObject(LeafName(kExamPanel), canvas);
-    panel->AddComponent<Image>()->color = kDim;
+    panel->AddComponent<Image>()->SetColor(kDim);
     panel->GetComponent<Image>()->Stretch();
 
     // A card of 1000 x 1000 units in the middle; the rows sit on it at fixed offsets.
@@ -266,10 +264,10 @@ void BuildExamPanel(Engine& e, GameObject* canvas, ObjRef owner, bool zh) {
 
         GameObject* fieldObj = e.CreateObject(kExamRowField, row);
         auto* field = fieldObj->AddComponent<InputField>();
-        field->placeholder = zh ? "輸入單字" : "type the word";
-        field->fontSize = 42;
-        field->textColor = kInk;
-        field->color = kField;
+        field->SetPlaceholder(zh ? "輸入單字" : "type the word");
+        field->SetFontSize(42);
+        field->SetTextColor(kInk);
+        field->SetColor(kField);
         field->characterLimit = 64;  // room for any word a list can hold, in any script
         SetRect(field, {0, 0}, {1, 0}, {0, 116}, {-140, 200});
 
@@ -301,7 +299,7 @@ public:
 void BuildReviewDonePanel(Engine& e, GameObject* canvas, bool zh) {
     GameObject* panel = e.CreateObject(LeafName(kReviewDonePanel), canvas);
     auto* dim = panel->AddComponent<Image>();
-    dim->color = kDim;
+    dim->SetColor(kDim);
     dim->Stretch();
     panel->AddComponent<ReviewDone>();
     auto* tap = panel->AddComponent<TapAnywhere>();

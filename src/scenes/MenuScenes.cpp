@@ -79,15 +79,15 @@ public:
         const int rows = (live + kLessonColumns - 1) / kLessonColumns;
         const float height = kListPad * 2 + rows * kLessonPitchY - (kLessonPitchY - kLessonH);
         const Rect r = sv->ScreenRect();
-        if (height == sv->contentHeight && r.w == lastW && r.h == lastH) return;
+        if (height == sv->ContentHeight() && r.w == lastW && r.h == lastH) return;
         lastW = r.w;
         lastH = r.h;
-        sv->contentHeight = height;
-        box->offsetMax.y = height;
+        sv->SetContentHeight(height);
+        box->SetOffsets(box->OffsetMin(), {box->OffsetMax().x, height});
         if (sv->scrollbar) {
             const float viewH = r.h / std::max(0.01f, sv->UiScale());
-            sv->scrollbar->size = std::clamp(viewH / std::max(1.0f, height), 0.05f, 1.0f);
-            sv->SetValue(sv->scrollbar->value);
+            sv->scrollbar->SetSize(std::clamp(viewH / std::max(1.0f, height), 0.05f, 1.0f));
+            sv->SetValue(sv->scrollbar->Value());
         } else {
             sv->SetValue(sv->Value());
         }
@@ -123,7 +123,7 @@ GameObject* Picture(Engine& e, const std::string& name, GameObject* parent, cons
     GameObject* o = e.CreateObject(name, parent);
     auto* img = o->AddComponent<Image>();
     img->Stretch();
-    if (!sprite.empty()) img->sprite = e.resources().Load<Sprite>(sprite);
+    if (!sprite.empty()) img->SetSprite(e.resources().Load<Sprite>(sprite));
     return o;
 }
 
@@ -131,8 +131,8 @@ GameObject* Plate(Engine& e, const std::string& name, GameObject* parent, Color 
     GameObject* o = e.CreateObject(name, parent);
     auto* img = o->AddComponent<Image>();
     img->Stretch();
-    img->color = color;
-    img->cornerRadius = radius;
+    img->SetColor(color);
+    img->SetCornerRadius(radius);
     return o;
 }
 
@@ -141,10 +141,10 @@ Text* Label(Engine& e, const std::string& name, GameObject* parent, const std::s
     GameObject* o = e.CreateObject(name, parent);
     auto* t = o->AddComponent<Text>();
     t->Stretch();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->bold = bold;
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetColor(color);
+    t->SetBold(bold);
     return t;
 }
 
@@ -154,8 +154,8 @@ GameObject* MakeButton(Engine& e, const std::string& name, GameObject* parent, c
                        const std::string& caption, float fontSize, Color captionColor, std::function<void()> onClick) {
     GameObject* o = e.CreateObject(name, parent);
     auto* face = o->AddComponent<Image>();
-    face->sprite = e.resources().Load<Sprite>(sprite);
-    face->cornerRadius = 28;
+    face->SetSprite(e.resources().Load<Sprite>(sprite));
+    face->SetCornerRadius(28);
     auto* b = o->AddComponent<Button>();
     b->onClick = std::move(onClick);
     if (!caption.empty()) Label(e, "Label", o, caption, fontSize, captionColor, true);
@@ -271,13 +271,13 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
         // chosen one by its position, which is why the buttons are placed by position too.
         GameObject* light = Picture(e, kMenuGroupHighlight, group, g.light);
         PlaceAll(light, 0.5f, 0.5f, 0, 0, g.w + 36, g.h + 36);
-        light->localPosition = {g.xs[0], y, 0};
+        light->SetLocalPosition({g.xs[0], y, 0});
         for (int v = 0; v < g.count; ++v) {
             const std::string sprite = std::string("Menu/") + g.buttons[v];
             GameObject* b = MakeButton(e, g.buttons[v], group, sprite, theme ? "" : g.captions[v].In(zh),
                                        48, kOnColour, Call(script, g.handler, v));
             PlaceAll(b, 0.5f, 0.5f, 0, 0, g.w, g.h);
-            b->localPosition = {g.xs[v], y, 0};
+            b->SetLocalPosition({g.xs[v], y, 0});
             if (theme) {
                 Text* cap = Label(e, "Label", b, g.captions[v].In(zh), 38, kInk, true);
                 cap->Place(0.5f, 1, 0, 28, 240, 46);
@@ -321,7 +321,7 @@ void BuildMenuPages(Engine& e, GameObject* canvas, GameObject* script, bool zh) 
                             "sentence.",
                        40, kInk);
     body->Place(0.5f, 0, 0, 380, 820, 500);
-    body->align = -1;
+    body->SetAlign(-1);
     Label(e, "HelpHint", panel, zh ? "點一下任何地方關閉" : "Tap anywhere to close", 38, kInkSoft)
         ->Place(0.5f, 1, 0, -70, 800, 60);
 
@@ -358,18 +358,15 @@ void BuildLevelScene(Engine& engine) {
 
     GameObject* list = e.CreateObject("ScrollList", canvas);
     auto* listBox = list->AddComponent<Widget>();
-    listBox->anchorMin = {0.5f, 0};
-    listBox->anchorMax = {0.5f, 1};
-    listBox->offsetMin = {-500, 400};  // under the header and the Review bar
-    listBox->offsetMax = {500, -20};
+    listBox->SetAnchors({0.5f, 0}, {0.5f, 1});
+    listBox->SetOffsets({-500, 400}, {500, -20});  // under the header and the Review bar
     Plate(e, "ListBack", list, kListBack, 36);
     GameObject* viewport = e.CreateObject("ListViewPort", list);
     auto* view = viewport->AddComponent<ScrollView>();
     view->Stretch(20, 20, 60, 20);
     GameObject* content = e.CreateObject(LeafName(kLevelListContent), viewport);
     auto* box = content->AddComponent<Widget>();
-    box->anchorMin = {0, 0};
-    box->anchorMax = {1, 0};
+    box->SetAnchors({0, 0}, {1, 0});
 
     for (int i = 0; i < LevelScript::kRecordSlots; ++i) {
         char name[16];
@@ -391,10 +388,8 @@ void BuildLevelScene(Engine& engine) {
 
     GameObject* barObj = e.CreateObject(LeafName(kLevelScrollbar), list);
     auto* bar = barObj->AddComponent<Scrollbar>();
-    bar->anchorMin = {1, 0};
-    bar->anchorMax = {1, 1};
-    bar->offsetMin = {-46, 40};
-    bar->offsetMax = {-18, -40};
+    bar->SetAnchors({1, 0}, {1, 1});
+    bar->SetOffsets({-46, 40}, {-18, -40});
     view->scrollbar = bar;
     bar->onValueChanged = [v = ObjRef(viewport)](float value) {
         if (!v) return;
@@ -404,14 +399,12 @@ void BuildLevelScene(Engine& engine) {
     // Lesson buttons scrolled out of the viewport must not answer taps above or below it.
     GameObject* shieldTop = e.CreateObject("ShieldTop", canvas);
     auto* top = shieldTop->AddComponent<InputShield>();
-    top->anchorMin = {0, 0};
-    top->anchorMax = {1, 0};
-    top->offsetMax = {0, 410};
+    top->SetAnchors({0, 0}, {1, 0});
+    top->SetOffsets({0, 0}, {0, 410});
     GameObject* shieldBottom = e.CreateObject("ShieldBottom", canvas);
     auto* bottom = shieldBottom->AddComponent<InputShield>();
-    bottom->anchorMin = {0, 1};
-    bottom->anchorMax = {1, 1};
-    bottom->offsetMin = {0, -40};
+    bottom->SetAnchors({0, 1}, {1, 1});
+    bottom->SetOffsets({0, -40}, {0, 0});
 
     // The header comes after the list so its buttons win over anything beneath.
     GameObject* menus = e.CreateObject("Menus", canvas);
@@ -466,7 +459,7 @@ void BuildLegacyHudScene(Engine& engine) {
     Plate(e, LeafName(kLegacyProgressBar), canvas, kBarFill, 10);
     for (const char* path : {kLegacyTextLevel, kLegacyTextTiles, kLegacyTextTime, kLegacyTextBest}) {
         Text* t = Label(e, LeafName(path), canvas, "", 44, kInk, true);
-        t->align = -1;
+        t->SetAlign(-1);
     }
     PlaceAll(MakeButton(e, "Button1", canvas, "Menu/ButtonSecondary", "B1", 44, kInk,
                         Call(script, &UI_Script::BottonProc1)),

@@ -41,7 +41,7 @@ public:
         }
         shown = std::min(1.0f, shown + dt / duration);
         if (fill)
-            if (auto* w = fill->GetComponent<Widget>()) w->anchorMax.x = shown;
+            if (auto* w = fill->GetComponent<Widget>()) w->SetAnchors(w->AnchorMin(), {shown, w->AnchorMax().y});
     }
     ObjRef fill;
     ObjRef backdrop;
@@ -52,8 +52,8 @@ private:
     void Show(const ObjRef& target, const char* picture) {
         if (!target) return;
         if (auto* image = target->GetComponent<Image>()) {
-            image->sprite = engine().resources().Load<Sprite>(picture);
-            if (image->sprite) image->color = {1, 1, 1, 1};
+            image->SetSprite(engine().resources().Load<Sprite>(picture));
+            if (image->GetSprite()) image->SetColor({1, 1, 1, 1});
         }
     }
 
@@ -75,32 +75,31 @@ void BuildStartScene(Engine& engine, const std::string& systemLanguageName) {
     GameObject* splash = engine.CreateObject("Splash", canvas);
     auto* back = splash->AddComponent<Image>();
     back->Stretch();
-    back->color = {0.99f, 0.95f, 0.88f, 1};  // the backdrop's own warm light, until it is painted
+    back->SetColor({0.99f, 0.95f, 0.88f, 1});  // the backdrop's own warm light, until it is painted
 
     GameObject* logo = engine.CreateObject("Logo", splash);
     auto* pic = logo->AddComponent<Image>();
     pic->Place(0.5f, 0.5f, 0, -190, 440, 302);  // as the menu shows it
-    pic->color = {1, 1, 1, 0};  // shown once painted
+    pic->SetColor({1, 1, 1, 0});  // shown once painted
 
     GameObject* title = engine.CreateObject("Title", splash);
     auto* t = title->AddComponent<Text>();
     t->Place(0.5f, 0.5f, 0, 40, 1000, 170);
-    t->text = "LexiTiles";
-    t->fontSize = 130;
-    t->bold = true;
-    t->color = {0.36f, 0.21f, 0.10f, 1};
+    t->SetText("LexiTiles");
+    t->SetFontSize(130);
+    t->SetBold(true);
+    t->SetColor({0.36f, 0.21f, 0.10f, 1});
 
     GameObject* progress = engine.CreateObject("Progress", splash);
     auto* track = progress->AddComponent<Image>();
     track->Place(0.5f, 0.5f, 0, 200, 600, 28);
-    track->color = {0.55f, 0.36f, 0.20f, 0.30f};
-    track->cornerRadius = 14;
+    track->SetColor({0.55f, 0.36f, 0.20f, 0.30f});
+    track->SetCornerRadius(14);
     GameObject* fillObj = engine.CreateObject("Fill", progress);
     auto* fill = fillObj->AddComponent<Image>();
-    fill->anchorMin = {0, 0};
-    fill->anchorMax = {0, 1};
-    fill->color = {0.97f, 0.55f, 0.20f, 1};
-    fill->cornerRadius = 14;
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->SetColor({0.97f, 0.55f, 0.20f, 1});
+    fill->SetCornerRadius(14);
     auto* splashProgress = progress->AddComponent<SplashProgress>();
     splashProgress->fill = fillObj;
     splashProgress->backdrop = splash;

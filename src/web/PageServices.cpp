@@ -50,15 +50,17 @@ std::vector<Utterance> PageSpeech::TakeSpoken() {
 
 bool PageStore::Update(PrefsUpdate update) {
     bool now = db.Update(std::move(update));
-    if (now) PageStoreSync();
+    if (now) WriteBack();
     return now;
 }
 
 void PageStore::Retry() {
     const size_t kept = db.KeptUpdates();
     db.Retry();
-    if (db.KeptUpdates() < kept) PageStoreSync();
+    if (db.KeptUpdates() < kept) WriteBack();
 }
+
+void PageStore::WriteBack() { PageStoreSync(); }
 
 bool PageStore::Syncing() { return PageStoreSyncing() != 0; }
 

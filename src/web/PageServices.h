@@ -40,7 +40,8 @@ private:
 
 // The desktop's SQLite store, on a folder the page keeps in IndexedDB: after each write the
 // folder is written back (FS.syncfs), and the host runs no step until that is done, so a
-// record is on storage before the game goes on, as on the desktop.
+// record is on storage before the game goes on, as on the desktop. The learning tables share
+// its file and are written back the same way.
 class PageStore : public Prefs {
 public:
     explicit PageStore(const std::string& dir) : db(dir) {}
@@ -49,7 +50,11 @@ public:
     bool Update(PrefsUpdate update) override;
     void Retry() override;
     size_t KeptUpdates() const override { return db.KeptUpdates(); }
+    bool Persistent() const { return db.Persistent(); }
+    const std::string& Path() const { return db.Path(); }
 
+    // Writes the folder back to IndexedDB; each write to a file in it calls this.
+    static void WriteBack();
     // True while a write is still on its way to IndexedDB.
     static bool Syncing();
 

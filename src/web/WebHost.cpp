@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <functional>
 
+#include "learn/Learning.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/TableStore.h"
 #include "platform/Ui.h"
 
 namespace lexi {
@@ -49,7 +51,7 @@ EM_JS(void, PageWaitFinish, (), {
 });
 
 bool Editable(const GameObject* o, const InputField* f) {
-    return o->ActiveInHierarchy() && !o->Destroyed() && f->enabled && !f->readOnly;
+    return o->ActiveInHierarchy() && !o->Destroyed() && f->Enabled() && !f->ReadOnly();
 }
 
 void CollectFields(GameObject* o, std::vector<InputField*>& out) {
@@ -137,7 +139,15 @@ bool WebHost::Start() {
     opts.width = widthPx;
     opts.height = heightPx;
     game = std::make_unique<Game>(opts);
-    game->engine().SetPrefs(std::make_unique<PageStore>(kDataDir));
+    auto store = std::make_unique<PageStore>(kDataDir);
+    // The learning tables go in the settings file on the stored folder (the game made its own
+    // in memory, the store being the host's here), written back after each write like it.
+    const std::string tablesFile = store->Persistent() ? store->Path() : std::string();
+    game->engine().SetPrefs(std::move(store));
+    if (!tablesFile.empty()) {
+        Learning* learning = game->engine().Provide(std::make_shared<Learning>(tablesFile));
+        learning->Store().Tables().SetWrittenHook(PageStore::WriteBack);
+    }
     game->engine().SetAudio(&audio);
     driver = std::make_unique<Driver>(*game);
     for (const auto& [name, usage] : kHostCommands)
@@ -307,10 +317,10 @@ void WebHost::SyncFields() {
         j.BeginObject()
             .Key("x").Num(std::round(r.x * k)).Key("y").Num(std::round(r.y * k))
             .Key("w").Num(std::round(r.w * k)).Key("h").Num(std::round(r.h * k))
-            .Key("font").Num(std::round(f->fontSize * units)).Key("pad").Num(std::round(kFieldPadUnits * units))
+            .Key("font").Num(std::round(f->FontSize() * units)).Key("pad").Num(std::round(kFieldPadUnits * units))
             .Key("radius").Num(std::round(std::min(r.h * k * 0.3f, 18 * units)))
-            .Key("bg").Str(css(f->color)).Key("fg").Str(css(f->textColor))
-            .Key("text").Str(f->text).Key("focus").Bool(f == focused).Key("submit").Bool(static_cast<bool>(f->onSubmit))
+            .Key("bg").Str(css(f->GetColor())).Key("fg").Str(css(f->TextColor()))
+            .Key("text").Str(f->GetText()).Key("focus").Bool(f == focused).Key("submit").Bool(static_cast<bool>(f->onSubmit))
             .Key("limit").Int(static_cast<long long>(f->characterLimit))
             .EndObject();
     }
@@ -333,7 +343,7 @@ void WebHost::FieldText(int index, const std::string& value) {
     if (game->Ui().Focused() != f) game->Ui().Focus(f);
     // The change as keys: backspaces over what differs, then the new text, as the desktop's
     // keyboard would send it. Keys still on their way count as typed already.
-    const std::string& had = typedPending && typedField == f ? typedText : f->text;
+    const std::string& had = typedPending && typedField == f ? typedText : f->GetText();
     size_t same = 0;
     while (same < had.size() && same < value.size() && had[same] == value[same]) ++same;
     while (same > 0 && same < had.size() && (static_cast<unsigned char>(had[same]) & 0xC0) == 0x80) --same;

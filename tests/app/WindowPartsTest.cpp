@@ -47,7 +47,7 @@ struct WatchScene : ::testing::Test {
         canvas->AddComponent<Canvas>();
         clock = engine.CreateObject("TimeText", canvas);
         clockText = clock->AddComponent<Text>();
-        clockText->text = "00:01";
+        clockText->SetText("00:01");
         watch.Check(engine);  // the first look always reports a change
     }
 };
@@ -59,7 +59,7 @@ TEST_F(WatchScene, NothingChangedIsNoChange) {
 }
 
 TEST_F(WatchScene, AClockTickIsOnlyItsOwnRectangle) {
-    clockText->text = "00:02";
+    clockText->SetText("00:02");
     SceneWatch::Change ch = watch.Check(engine);
     EXPECT_FALSE(ch.world);
     EXPECT_TRUE(ch.ui);
@@ -69,7 +69,7 @@ TEST_F(WatchScene, AClockTickIsOnlyItsOwnRectangle) {
 }
 
 TEST_F(WatchScene, AMovedOrHiddenWidgetRedrawsTheWholeInterface) {
-    clock->localPosition.y = 40;
+    clock->SetLocalPosition({0, 40, 0});
     SceneWatch::Change moved = watch.Check(engine);
     EXPECT_TRUE(moved.ui);
     EXPECT_FALSE(moved.uiContentOnly);
@@ -87,11 +87,11 @@ TEST_F(WatchScene, WorldChangesBySize) {
     };
     const Case cases[] = {
         // A camera settling by its last float bits must not keep a still board redrawing.
-        {"a millionth of a unit", [](GameObject* o) { o->localPosition.x += 1e-6f; }, false},
-        {"a thousandth of a unit", [](GameObject* o) { o->localPosition.x += 1e-3f; }, true},
-        {"shrunk by the removal step", [](GameObject* o) { o->localScale = o->localScale * 0.92f; }, true},
-        {"turned a degree", [](GameObject* o) { o->localRotation = Quat::Euler(1, 0, 0) * o->localRotation; }, true},
-        {"other materials", [](GameObject* o) { o->GetComponent<MeshRenderer>()->materials[0] = std::make_shared<Material>(); }, true},
+        {"a millionth of a unit", [](GameObject* o) { o->SetLocalPosition(o->LocalPosition() + Vec3{1e-6f, 0, 0}); }, false},
+        {"a thousandth of a unit", [](GameObject* o) { o->SetLocalPosition(o->LocalPosition() + Vec3{1e-3f, 0, 0}); }, true},
+        {"shrunk by the removal step", [](GameObject* o) { o->SetLocalScale(o->LocalScale() * 0.92f); }, true},
+        {"turned a degree", [](GameObject* o) { o->SetLocalRotation(Quat::Euler(1, 0, 0) * o->LocalRotation()); }, true},
+        {"other materials", [](GameObject* o) { o->GetComponent<MeshRenderer>()->SetMaterial(0, std::make_shared<Material>()); }, true},
     };
     for (const Case& c : cases) {
         c.apply(tile);
@@ -104,8 +104,211 @@ TEST_F(WatchScene, WorldChangesBySize) {
 TEST_F(WatchScene, AnEffectChangesEveryStepItLives) {
     auto* fx = engine.CreateObject("MyShockwave")->AddComponent<ParticleEffect>();
     watch.Check(engine);
-    fx->age += 1.0f / 60.0f;
+    fx->Update(1.0f / 60.0f);
     EXPECT_TRUE(watch.Check(engine).world);
+}
+
+// Every kind of drawn field, written through its setter, against the layer it must mark: a
+// fresh scene per row, one step's writes, one check.
+struct DrawnScene {
+    Engine engine;
+    GameObject *tile, *camera, *backdrop, *effect, *clock, *face, *button, *field, *bar, *view;
+    MeshRenderer* renderer;
+    std::shared_ptr<Material> material = std::make_shared<Material>();
+    std::shared_ptr<Sprite> picture = std::make_shared<Sprite>();
+
+    struct Script : Component {};
+
+    DrawnScene() {
+        tile = engine.CreateObject("MJ:1:1:1:0");
+        renderer = tile->AddComponent<MeshRenderer>();
+        renderer->SetMaterial(0, material);
+        tile->AddComponent<BoxCollider>();
+        tile->AddComponent<Script>();
+        camera = engine.CreateObject("Main Camera");
+        camera->AddComponent<Camera>();
+        camera->SetLocalPosition({0, 40, -300});
+        backdrop = engine.CreateObject("mainmenu");
+        backdrop->AddComponent<SpriteRenderer>();
+        effect = engine.CreateObject("MyShockwave");
+        effect->AddComponent<ParticleEffect>()->SetLook("shockwave", 100);
+        GameObject* canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        clock = engine.CreateObject("TimeText", canvas);
+        clock->AddComponent<Text>()->SetText("00:01");
+        face = engine.CreateObject("Face", canvas);
+        face->AddComponent<Image>();
+        button = engine.CreateObject("PbHint", canvas);
+        button->AddComponent<Button>();
+        field = engine.CreateObject("Field", canvas);
+        field->AddComponent<InputField>();
+        bar = engine.CreateObject("Bar", canvas);
+        bar->AddComponent<Scrollbar>();
+        view = engine.CreateObject("View", canvas);
+        auto* sv = view->AddComponent<ScrollView>();
+        sv->Place(0.5f, 0.5f, 0, 0, 400, 300);
+        sv->SetContentHeight(900);
+        sv->scrollbar = bar->GetComponent<Scrollbar>();
+        engine.CreateObject("Content", view)->AddComponent<Widget>();
+    }
+    template <class T>
+    T* On(GameObject* o) {
+        return o->GetComponent<T>();
+    }
+};
+
+TEST(SceneWatchMarks, EachDrawnFieldMarksItsLayerAndAnUnchangedOneNothing) {
+    enum Marks { None, World, Layout, Both, Content };
+    struct Row {
+        const char* what;
+        void (*apply)(DrawnScene&);
+        Marks marks;
+        GameObject* DrawnScene::*widget = nullptr;  // the one widget a content change names
+    };
+    using S = DrawnScene;
+    const Row rows[] = {
+        {"a tile moved a thousandth of a unit", [](S& s) { s.tile->SetLocalPosition({1e-3f, 0, 0}); }, World},
+        {"a tile moved a millionth of a unit", [](S& s) { s.tile->SetLocalPosition({1e-6f, 0, 0}); }, None},
+        {"a tile put where it is", [](S& s) { s.tile->SetLocalPosition(s.tile->LocalPosition()); }, None},
+        {"a tile turned a degree", [](S& s) { s.tile->SetLocalEuler({1, 0, 0}); }, World},
+        {"a tile turned by a float's last bit",
+         [](S& s) { s.tile->SetLocalRotation({std::nextafter(1.0f, 0.0f), 0, 0, 0}); }, None},
+        {"a tile shrunk by the removal step", [](S& s) { s.tile->SetLocalScale(s.tile->LocalScale() * 0.92f); }, World},
+        {"a tile scaled by a millionth", [](S& s) { s.tile->SetLocalScale(s.tile->LocalScale() * 1.000001f); }, None},
+        {"the camera settling by its last float bit",
+         [](S& s) { s.camera->SetLocalPosition({0, 40, std::nextafter(-300.0f, 0.0f)}); }, None},
+        {"a tile hidden", [](S& s) { s.tile->SetActive(false); }, Both},
+        {"a shown tile shown", [](S& s) { s.tile->SetActive(true); }, None},
+        {"a tile under another parent", [](S& s) { s.tile->SetParent(s.camera); }, Both},
+        {"a tile's mesh", [](S& s) { s.renderer->SetMeshName("tileMask"); }, World},
+        {"a tile's face material", [](S& s) { s.renderer->SetMaterial(0, std::make_shared<Material>()); }, World},
+        {"a tile's material again", [](S& s) { s.renderer->SetMaterial(0, s.material); }, None},
+        {"a shared material's colour",
+         [](S& s) {
+             const float amber[4] = {1, 0.62f, 0.05f, 1};
+             s.material->SetRgba(amber);
+         },
+         World},
+        {"a shared material's colour unchanged",
+         [](S& s) {
+             const float white[4] = {1, 1, 1, 1};
+             s.material->SetRgba(white);
+         },
+         None},
+        {"a shared material's picture", [](S& s) { s.material->SetPicture(std::make_shared<Bitmap>()); }, World},
+        {"a tile's tint", [](S& s) { s.renderer->SetTint({1, 0.9f, 0.9f, 1}); }, World},
+        {"a tile's tint unchanged", [](S& s) { s.renderer->SetTint({1, 1, 1, 1}); }, None},
+        {"a tile's renderer off", [](S& s) { s.renderer->SetEnabled(false); }, World},
+        {"a tile's collider off", [](S& s) { s.On<BoxCollider>(s.tile)->SetEnabled(false); }, None},
+        {"a game component off", [](S& s) { s.On<S::Script>(s.tile)->SetEnabled(false); }, None},
+        {"a game component added", [](S& s) { s.tile->AddComponent<S::Script>(); }, None},
+        {"a renderer added", [](S& s) { s.camera->AddComponent<MeshRenderer>(); }, World},
+        {"the backdrop's picture", [](S& s) { s.On<SpriteRenderer>(s.backdrop)->SetSprite(s.picture); }, World},
+        {"the backdrop's size", [](S& s) { s.On<SpriteRenderer>(s.backdrop)->SetSize({1.6f, 1}); }, World},
+        {"the backdrop's colour", [](S& s) { s.On<SpriteRenderer>(s.backdrop)->SetColor({1, 1, 1, 0.5f}); }, World},
+        {"the camera's lens", [](S& s) { s.On<Camera>(s.camera)->SetFieldOfView(38); }, World},
+        {"the camera's lens unchanged", [](S& s) { s.On<Camera>(s.camera)->SetFieldOfView(60); }, None},
+        {"the camera's lens settling by its last bits", [](S& s) { s.On<Camera>(s.camera)->SetFieldOfView(60.00001f); }, None},
+        {"the camera's clip planes", [](S& s) { s.On<Camera>(s.camera)->SetClip(1, 2000); }, World},
+        {"the camera's background", [](S& s) { s.On<Camera>(s.camera)->SetBackground({0, 0, 0, 1}); }, World},
+        {"an effect's step", [](S& s) { s.On<ParticleEffect>(s.effect)->Update(1.0f / 60.0f); }, World},
+        {"an effect's look", [](S& s) { s.On<ParticleEffect>(s.effect)->SetLook("confetti", 4, 7); }, World},
+        {"an object made", [](S& s) { s.engine.CreateObject("MJ:1:1:2:0"); }, Both},
+        {"an object destroyed", [](S& s) { s.engine.Destroy(s.backdrop); }, Both},
+        {"a widget moved", [](S& s) { s.clock->SetLocalPosition({0, 40, 0}); }, Layout},
+        {"a widget moved a millionth", [](S& s) { s.clock->SetLocalPosition({1e-6f, 0, 0}); }, None},
+        {"a widget's anchors", [](S& s) { s.On<Text>(s.clock)->SetAnchors({0, 0}, {1, 0}); }, Layout},
+        {"a widget's offsets", [](S& s) { s.On<Text>(s.clock)->SetOffsets({10, 10}, {-10, -10}); }, Layout},
+        {"a widget stretched as it is", [](S& s) { s.On<Text>(s.clock)->Stretch(); }, None},
+        {"a widget off", [](S& s) { s.On<Image>(s.face)->SetEnabled(false); }, Layout},
+        {"a widget hidden", [](S& s) { s.face->SetActive(false); }, Both},
+        {"a list scrolled", [](S& s) { s.On<ScrollView>(s.view)->SetValue(0); }, Layout},
+        {"a list scrolled to where it is", [](S& s) { s.On<ScrollView>(s.view)->SetValue(1); }, None},
+        {"a list's content height", [](S& s) { s.On<ScrollView>(s.view)->SetContentHeight(1200); }, Layout},
+        {"a first widget on a world object", [](S& s) { s.tile->AddComponent<Text>(); }, Both},
+        {"a clock's text", [](S& s) { s.On<Text>(s.clock)->SetText("00:02"); }, Content, &S::clock},
+        {"a clock's text unchanged", [](S& s) { s.On<Text>(s.clock)->SetText("00:01"); }, None},
+        {"a text's size", [](S& s) { s.On<Text>(s.clock)->SetFontSize(52); }, Content, &S::clock},
+        {"a text's colour", [](S& s) { s.On<Text>(s.clock)->SetColor({1, 0, 0, 1}); }, Content, &S::clock},
+        {"a text's alignment", [](S& s) { s.On<Text>(s.clock)->SetAlign(-1); }, Content, &S::clock},
+        {"a text's weight", [](S& s) { s.On<Text>(s.clock)->SetBold(true); }, Content, &S::clock},
+        {"a picture's sprite", [](S& s) { s.On<Image>(s.face)->SetSprite(s.picture); }, Content, &S::face},
+        {"a picture's colour", [](S& s) { s.On<Image>(s.face)->SetColor({1, 1, 1, 0}); }, Content, &S::face},
+        {"a picture's corners", [](S& s) { s.On<Image>(s.face)->SetCornerRadius(28); }, Content, &S::face},
+        {"a button pressed", [](S& s) { s.On<Button>(s.button)->OnPointerDown({}); }, Content, &S::button},
+        {"a button greyed out", [](S& s) { s.On<Button>(s.button)->SetInteractable(false); }, Content, &S::button},
+        {"a button's pictures", [](S& s) { s.On<Button>(s.button)->SetPressedSprite(s.picture); }, Content, &S::button},
+        {"a button's colour", [](S& s) { s.On<Button>(s.button)->SetColor({0.9f, 0.9f, 0.9f, 1}); }, Content, &S::button},
+        {"a field typed in", [](S& s) { s.On<InputField>(s.field)->Type("cat"); }, Content, &S::field},
+        {"an empty field's backspace", [](S& s) { s.On<InputField>(s.field)->Backspace(); }, None},
+        {"a field's text", [](S& s) { s.On<InputField>(s.field)->SetText("dog"); }, Content, &S::field},
+        {"a field's hint", [](S& s) { s.On<InputField>(s.field)->SetPlaceholder("type"); }, Content, &S::field},
+        {"a field locked", [](S& s) { s.On<InputField>(s.field)->SetReadOnly(true); }, Content, &S::field},
+        {"a field's caret", [](S& s) { s.On<InputField>(s.field)->SetFocused(true); }, Content, &S::field},
+        {"a field's size", [](S& s) { s.On<InputField>(s.field)->SetFontSize(42); }, Content, &S::field},
+        {"a field's colours", [](S& s) { s.On<InputField>(s.field)->SetTextColor({0, 0, 1, 1}); }, Content, &S::field},
+        {"a scroll bar's thumb", [](S& s) { s.On<Scrollbar>(s.bar)->SetValue(0.5f); }, Content, &S::bar},
+        {"a scroll bar's thumb size", [](S& s) { s.On<Scrollbar>(s.bar)->SetSize(0.4f); }, Content, &S::bar},
+        {"a new window size", [](S& s) { s.engine.screen().width = 390; }, Both},
+        {"a pause", [](S& s) { s.engine.SetSuspended(true); }, Both},
+    };
+    for (const Row& row : rows) {
+        DrawnScene s;
+        SceneWatch watch;
+        watch.Check(s.engine);
+        row.apply(s);
+        SceneWatch::Change ch = watch.Check(s.engine);
+        EXPECT_EQ(ch.world, row.marks == World || row.marks == Both) << row.what;
+        EXPECT_EQ(ch.ui, row.marks == Layout || row.marks == Both || row.marks == Content) << row.what;
+        EXPECT_EQ(ch.uiContentOnly, row.marks == Content) << row.what;
+        if (row.marks == Content) {
+            EXPECT_EQ(ch.changedWidgets, std::vector<const GameObject*>{s.*row.widget}) << row.what;
+        }
+        SceneWatch::Change after = watch.Check(s.engine);
+        EXPECT_FALSE(after.world || after.ui) << row.what << ": a step without writes changes nothing";
+    }
+}
+
+TEST(SceneWatchMarks, ContentChangesNameEachWidgetOnceAndGiveWayToALayoutChange) {
+    DrawnScene s;
+    SceneWatch watch;
+    watch.Check(s.engine);
+    s.On<Text>(s.clock)->SetText("00:02");
+    s.On<Button>(s.button)->OnPointerDown({});
+    s.On<Text>(s.clock)->SetText("00:03");
+    SceneWatch::Change two = watch.Check(s.engine);
+    EXPECT_TRUE(two.uiContentOnly);
+    EXPECT_EQ(two.changedWidgets, (std::vector<const GameObject*>{s.clock, s.button}));
+
+    // A widget drawn from a fresh object in the same step as a content change: all of it.
+    s.On<Text>(s.clock)->SetText("00:04");
+    s.engine.CreateObject("Toast", s.clock->Parent())->AddComponent<Text>()->SetText("+1");
+    SceneWatch::Change both = watch.Check(s.engine);
+    EXPECT_TRUE(both.ui);
+    EXPECT_FALSE(both.uiContentOnly);
+    EXPECT_TRUE(both.changedWidgets.empty());
+}
+
+TEST(SceneWatchMarks, SubPixelStepsThatAddUpToAVisibleMoveAreSeen) {
+    // A slow drift of a fifth of the rounding step each frame must still reach the screen.
+    DrawnScene s;
+    SceneWatch watch;
+    watch.Check(s.engine);
+    int redraws = 0;
+    for (int i = 1; i <= 50; ++i) {
+        s.tile->SetLocalPosition({i * 2e-5f, 0, 0});
+        redraws += watch.Check(s.engine).world;
+    }
+    EXPECT_GE(redraws, 9);
+    EXPECT_LE(redraws, 11);
+    // So must a lens easing a fifth of its rounding step a frame.
+    redraws = 0;
+    for (int i = 1; i <= 50; ++i) {
+        s.On<Camera>(s.camera)->SetFieldOfView(60 - static_cast<float>(i) * 2e-5f);
+        redraws += watch.Check(s.engine).world;
+    }
+    EXPECT_GE(redraws, 9);
+    EXPECT_LE(redraws, 11);
 }
 
 // ---- Device events into the game's input

@@ -1,7 +1,8 @@
 // The browser build played as a person plays it, on a phone in headless Chromium: the menus,
 // the first lesson's board with real taps, the typed test through the page's input and the
-// keyboard, a passed lesson; a reload that shows its record and the next lesson open; the same
-// page again with the network off. Then the page's driver against `lexitiles --headless` on
+// keyboard, a passed lesson; a reload that shows its record and the next lesson open; a failed
+// lesson whose missed words are still in the review deck after a reload; the same page again
+// with the network off. Then the page's driver against `lexitiles --headless` on
 // one seeded transcript, and screenshots in both languages and orientations.
 //   LEXI_SITE=build-web/site LEXI_BINARY=build/lexitiles node tests/web/play.js
 'use strict';
@@ -183,6 +184,35 @@ async function playThrough(browser, url) {
     expect((await L.send(page, 'rect ' + L.LESSONS + 'Lesson001/Star0')).active, 'lesson 1 shows its star');
     expect(!(await L.send(page, 'rect ' + L.LESSONS + 'Lesson001/Star1')).active, 'one star for one pass');
     await L.shot(page, shots, 'en-06-record');
+  });
+  await check('a missed word\'s review deck survives a reload', async () => {
+    await L.send(page, 'set MenuScript.ExamRunMax 1');  // one board, then the test
+    await toBoard(page, 'Lesson002');
+    await L.clearBoard(page);
+    await L.until(page, 'the test', s => s.play && s.play.RunStep === 19999, 30);
+    await page.waitForTimeout(800);  // the submit lock
+    const inputs = page.locator('input.answer');
+    const box = await inputs.nth(0).boundingBox();
+    await L.touch(page, box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = await inputs.count(); i > 0; --i) {
+      await page.keyboard.type('nope', { delay: 30 });
+      await page.waitForTimeout(150);
+      await page.keyboard.press('Enter');
+      await page.waitForTimeout(150);
+    }
+    const missed = await L.until(page, 'the failed lesson in the deck', s => s.play && s.play.RunStep === 12002 &&
+      s.review.deck > 0, 20);
+    expect(missed.review.persistent, 'the deck is kept on the page\'s storage: ' + JSON.stringify(missed.review));
+    await L.shot(page, shots, 'en-06-missed');
+    // The page steps on only once a write is on storage: a later frame means the deck is there.
+    await L.until(page, 'a step after the deck\'s write', s => s.frame > missed.frame);
+    await page.reload();
+    await page.waitForFunction(() => window.lexitiles && window.lexitiles.ready, null, { timeout: 60000 });
+    const after = (await L.state(page)).review;
+    const kept = r => JSON.stringify([r.deck, r.deckByList, r.history, r.persistent]);
+    expect(kept(after) === kept(missed.review), `the deck after the reload ${JSON.stringify(after)}, before ${JSON.stringify(missed.review)}`);
+    const due = await L.send(page, 'date +1');
+    expect(!due.error && (await L.state(page)).review.due === missed.review.deck, 'the missed words are due the next day');
   });
   await check('offline, the page starts again and plays', async () => {
     await context.setOffline(true);
