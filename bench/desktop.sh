@@ -2,7 +2,8 @@
 # Desktop figures of the game window under Xvfb: time to the first frame, time to the menu, peak
 # memory, idle CPU on a still board and the frame time of a 14-letter board; with --peers the same
 # for the Debian tile games kmahjongg and gnome-mahjongg, side by side (each in its own D-Bus session,
-# as on a desktop).
+# as on a desktop). Every run also takes the peak memory of glxgears, the floor any GL program
+# here stands on, and the table gives each program's peak over it.
 #
 #   bench/desktop.sh [--runs N] [--peers] [--binary PATH] [--markdown FILE]
 #
@@ -12,7 +13,8 @@
 # window holds a real picture (more colours than a plain fill). LexiTiles also logs when it drew
 # its first frame and its menu; the menu time is read from that line. Idle CPU is the run time of
 # every thread of the process (/proc/PID/task/*/schedstat) over 5 s of a board standing still
-# with its clock running, as a share of one core. Peak memory is VmHWM.
+# with its clock running, as a share of one core. Peak memory is VmHWM; LexiTiles' is taken after
+# every letter of the board was opened (so its faces are on screen) and the frame timing ran.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -25,7 +27,7 @@ while [ $# -gt 0 ]; do
         --binary) binary="$2"; shift 2 ;;
         --markdown) markdown="$2"; shift 2 ;;
         --inner) inner=1; shift ;;
-        -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -45,8 +47,14 @@ if [ "$inner" = 0 ]; then
     exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --inner "${args[@]}"
 fi
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# LEXI_BENCH_WORK=DIR keeps every run's log and answers there.
+if [ -n "${LEXI_BENCH_WORK:-}" ]; then
+    work="$LEXI_BENCH_WORK"
+    mkdir -p "$work"
+else
+    work="$(mktemp -d)"
+    trap 'rm -rf "$work"' EXIT
+fi
 cc -O2 -o "$work/xfirstframe" "$here/xfirstframe.c" -lX11
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 results="$work/results.txt"
@@ -68,6 +76,16 @@ idle_cpu() {
 }
 peak_mib() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' /proc/"$1"/status; }
 record() { echo "$1 $2 $3" >> "$results"; }  # program metric value
+
+# Sends one driver command to the game of $dir and prints its answer (the game's standard output
+# goes to the watcher's file).
+ask() {
+    local n
+    n=$(wc -l < "$dir/watch.txt")
+    echo "$1" >&3
+    for _ in $(seq 200); do [ "$(wc -l < "$dir/watch.txt")" -gt "$n" ] && break; sleep 0.05; done
+    tail -n +"$((n + 1))" "$dir/watch.txt" | head -1
+}
 
 lexitiles_run() {
     local dir="$work/lexi$1"
@@ -94,6 +112,26 @@ lexitiles_run() {
         "load MainGame" >&3
     sleep 14  # intro flight and camera turn
     record LexiTiles idle_cpu_pct "$(idle_cpu "$pid" 5)"
+    # Every letter opened in turn, as a player goes through the board: their faces are drawn.
+    local letters tile at
+    letters=$(ask state | python3 -c '
+import json, sys
+tiles = json.load(sys.stdin)["board"]["tiles"]
+names = {}
+for t in tiles: names.setdefault(t["letter"], []).append(t["name"])
+print("\n".join(",".join(names[k]) for k in sorted(names)))')
+    for tiles in $letters; do
+        # One of the letter's tiles that lies inside the window.
+        for tile in ${tiles//,/ }; do
+            at=$(ask "tile $tile" | python3 -c '
+import json, sys
+p = json.load(sys.stdin)
+if 0 < p["x"] < 1280 and 0 < p["y"] < 720: print(p["x"], p["y"])')
+            [ -n "$at" ] && break
+        done
+        [ -n "$at" ] && ask "tap $at" > /dev/null
+        sleep 1
+    done
     echo "frametime 120" >&3
     for _ in $(seq 300); do grep -q median_ms "$dir/watch.txt" && break; sleep 0.1; done
     # The driver's answers go to the game's standard output, which it shares with the watcher.
@@ -129,8 +167,20 @@ peer_run() {  # name, run, command...
     kill "$pid" 2>/dev/null || true
 }
 
+# glxgears in its own 300x300 window: what the GL driver alone costs a program here.
+gears_run() {
+    command -v glxgears > /dev/null || return 0
+    glxgears > /dev/null 2>&1 &
+    local pid=$!
+    sleep 4
+    record glxgears peak_rss_mib "$(peak_mib "$pid")"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 for r in $(seq "$runs"); do
     lexitiles_run "$r"
+    gears_run
     if [ "$peers" = 1 ]; then
         [ -x /usr/games/kmahjongg ] && peer_run kmahjongg "$r" dbus-run-session -- /usr/games/kmahjongg
         [ -x /usr/games/gnome-mahjongg ] && peer_run gnome-mahjongg "$r" dbus-run-session -- /usr/games/gnome-mahjongg
@@ -149,7 +199,14 @@ for line in open(sys.argv[1]):
 metrics = [("first_frame_ms", "first frame (ms, from outside)"), ("first_frame_logged_ms", "first frame (ms, game's log)"),
            ("menu_ms", "menu drawn (ms)"), ("peak_rss_mib", "peak RSS (MiB)"), ("idle_cpu_pct", "idle CPU, still board (% of a core)"),
            ("frame_ms_14_letters", "frame, 14-letter board (ms)")]
-progs = [p for p in ("LexiTiles", "kmahjongg", "gnome-mahjongg") if p in rows]
+progs = [p for p in ("LexiTiles", "kmahjongg", "gnome-mahjongg", "glxgears") if p in rows]
+# Each run's peak over the glxgears peak of the same round: the memory that is the program's own.
+gears = rows.get("glxgears", {}).get("peak_rss_mib", [])
+for p in progs:
+    peaks = rows[p].get("peak_rss_mib", [])
+    if gears and p != "glxgears":
+        rows[p]["over_floor_mib"] = [a - b for a, b in zip(peaks, gears)]
+metrics.insert(4, ("over_floor_mib", "peak over glxgears' peak (MiB)"))
 def cell(values):
     if not values:
         return "-"

@@ -231,6 +231,28 @@ TEST(ArtPictures, DrawingRepeatsExactly) {
         EXPECT_EQ(art.DrawPicture(path).rgba, art.Picture(path)->rgba) << path;
 }
 
+TEST(ArtPictures, PaintingInBandsGivesThePicturePaintedWhole) {
+    // Every kind of stroke, some crossing the bands' edges, a few rows or one row a band.
+    using namespace art;
+    const Bitmap face = DrawFaceBitmap(1, 7);
+    const auto paint = [&face](art::Canvas& c) {
+        c.FillRect(c.Frame(), Linear({0, 0}, Hex(0x8C8FC4), {0, 60}, Hex(0xF7C9A8)));
+        c.Fill(Circle({40, 30}, 17.3f), Radial({40, 30}, 17.3f, Hex(0xFFF6E0), Hex(0x2E8C78, 0.3f)));
+        c.Fill(Polygon({{5, 50}, {70, 3}, {90, 61}}), Hex(0xD9483B), 0.6f);
+        c.SoftFill(RoundRect({20, 10, 60, 40}, 6), 3.5f, Solid(Hex(0x3C82E0)), 0.7f, {2, 3});
+        c.FillMask(Mask::Of(Ellipse({60, 35}, 20, 9), 96, 64), Solid(Hex(0xF5BE3C)), 0.8f, -3, 4);
+        c.Light(Mask::Of(Circle({30, 40}, 12), 96, 64).Relief(2), 0.5f);
+        c.DrawImage(face, {50, 2, 92, 44}, 0.9f);
+        c.DrawImageTurned(face, {25, 25}, 30, 30, 0.4f);
+        for (int x = 0; x < c.Width(); ++x) c.Plot(x, 20 + x % 23, Hex(0x0E4A40), 0.5f);
+        c.Grain(0.05f, 9);
+    };
+    art::Canvas whole(96, 64);
+    paint(whole);
+    const Bitmap expected = whole.ToBitmap();
+    for (int rows : {1, 7, 33, 64, 100}) EXPECT_EQ(PaintInBands(96, 64, rows, paint).rgba, expected.rgba) << rows << " rows a band";
+}
+
 TEST(ArtTiles, PlainColoursStayApartForEveryKindOfColourVision) {
     ArtCache art;
     // Measured on the colours alone; the patterns come on top as a second cue.
@@ -277,7 +299,11 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     auto face = res.Load<Material>("CellMaterials/Fruit/frb_pepino");
     ASSERT_TRUE(face);
     EXPECT_EQ(face->path, "CellMaterials/Fruit/frb_pepino");
-    EXPECT_EQ(face->Picture(), art->Face(1, 27));
+    // Painted when first drawn: the same pixels as the face itself.
+    ASSERT_TRUE(face->Picture() && face->Picture()->painter);
+    EXPECT_TRUE(face->Picture()->rgba.empty()) << "nothing painted before it is drawn";
+    EXPECT_EQ(face->Picture(), art->FaceOnDemand(1, 27));
+    EXPECT_EQ(face->Picture()->painter(), art->Face(1, 27)->rgba);
     EXPECT_EQ(face->Rgba()[0], 1.0f) << "the renderer multiplies colour by picture";
     EXPECT_EQ(res.Load<Material>("CellMaterials/Fruit/frb_pepino"), face) << "one shared material per path";
 
@@ -299,7 +325,27 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     for (const std::string& path : PicturePaths()) {
         auto sprite = res.Load<Sprite>(path);
         ASSERT_TRUE(sprite) << path;
-        EXPECT_EQ(sprite->image, art->Picture(path)) << path;
+        // The play scene's backgrounds and buttons are painted when first drawn; the menus'
+        // pictures are painted at once.
+        const auto& image = sprite->image;
+        ASSERT_TRUE(image && image->painter) << path;
+        if (!ArtCache::PaintedOnDemand(path)) {
+            EXPECT_EQ(image, art->Picture(path)) << path << ": shared";
+            continue;
+        }
+        EXPECT_EQ(image, art->PictureOnDemand(path)) << path << ": shared";
+        EXPECT_TRUE(image->rgba.empty()) << path << ": nothing painted before it is drawn";
+        const Bitmap drawn = art->DrawPicture(path);
+        EXPECT_EQ(image->width, drawn.width) << path;
+        EXPECT_EQ(image->height, drawn.height) << path;
+        EXPECT_EQ(image->painter(), drawn.rgba) << path;
+        // Band by band, the same pixels.
+        std::vector<uint8_t> banded;
+        image->bandPainter([&](int y, int rows, const uint8_t* rgba) {
+            EXPECT_EQ(static_cast<size_t>(y) * drawn.width * 4, banded.size()) << path;
+            banded.insert(banded.end(), rgba, rgba + static_cast<size_t>(rows) * drawn.width * 4);
+        });
+        EXPECT_EQ(banded, drawn.rgba) << path;
     }
     // Another game's resources draw their own, alike to the pixel.
     Resources other;
@@ -307,7 +353,7 @@ TEST(ArtRegistration, GeneratedArtAnswersBeforeThePlaceholders) {
     auto otherFace = other.Load<Material>("CellMaterials/Fruit/frb_pepino");
     ASSERT_TRUE(otherFace);
     EXPECT_NE(otherFace->Picture(), face->Picture());
-    EXPECT_EQ(otherFace->Picture()->rgba, face->Picture()->rgba);
+    EXPECT_EQ(otherFace->Picture()->painter(), face->Picture()->painter());
     Log::Get().ClearCaptured();
     EXPECT_EQ(res.Load<Material>("CellMaterials/Oracle/Orpng_c99"), nullptr);
     EXPECT_EQ(res.Load<Sprite>("Final/nothing_here"), nullptr);

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "art/Art.h"
+#include "art/BoardPaths.h"
 #include "board/BoardModel.h"
 #include "board/MakeCube.h"
 #include "layout/PathFollower.h"
+#include "platform/BezierPath.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -40,6 +42,22 @@ public:
 
     SharedState& State() { return Shared(engine); }
     MakeCubeStatics& st() { return Shared(engine).MakeCube; }
+
+    // Intro paths whose flights outlast the intro and the start of play (the shipped shapes in
+    // world units: about three seconds a flight), for a board whose letters are still flying
+    // when it is played.
+    void SlowFlights() {
+        for (const std::string& id : BoardPathIds()) {
+            auto prefab = std::make_shared<Prefab>();
+            prefab->path = "Paths/Path" + id;
+            prefab->make = [points = BoardPathPoints(id)](Engine& e) {
+                GameObject* root = e.CreateObject("Path");
+                root->AddComponent<BezierPath>()->SetPoints(points);
+                return root;
+            };
+            engine.resources().Register<Prefab>(prefab->path, prefab);
+        }
+    }
 
     // Builds the word as the play controller does: ExamString, a step for start-up, Start0.
     void Build(const std::string& word, int style = 0, int level = 0) {

@@ -1,6 +1,8 @@
 // The board's own timeline: from Start0 through the intro to play and to FinalFlag.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "BoardFixture.h"
 #include "art/BoardPaths.h"
 
@@ -70,6 +72,26 @@ TEST(BoardLoop, LettersComeToRestOnTheirLayoutPositions) {
         EXPECT_NEAR(Vec3::Distance(p, want), 0, 1e-3) << s;
         EXPECT_EQ(rig.board->MjMastObjSec[static_cast<size_t>(s)]->LocalScale().x, 1);
     }
+}
+
+TEST(BoardLoop, EveryLetterLandsBeforeTheIntroEnds) {
+    // Words of every length, each on two seeds (so on more than one record of its table): when
+    // the intro ends every letter rests on its layout position, before the camera's closing
+    // turn and before play opens.
+    const char* words[] = {"cat",         "frog",         "tiger",        "monkey",        "giraffe",
+                           "elephant",    "crocodile",    "chimpanzee",   "caterpillar",   "grasshopper",
+                           "hippopotamus", "salamandrine", "discrimination"};
+    for (const char* word : words)
+        for (unsigned seed : {3u, 8u}) {
+            BoardRig rig(seed);
+            rig.Build(word);
+            ASSERT_TRUE(rig.StepUntil([&] { return rig.st().ReadyStartFlag == 2; }, 8)) << word;
+            for (size_t s = 0; s < std::strlen(word); ++s) {
+                const Vec3 p = rig.board->MjMastObjSec[s]->WorldPosition();
+                EXPECT_NEAR(Vec3::Distance(p, rig.Model().Letter(static_cast<int>(s)).MjMastObjSecPos), 0, 1e-3) << word << " letter " << s;
+                EXPECT_EQ(rig.board->MjMastObjSec[s]->LocalScale().x, 1) << word << " letter " << s;
+            }
+        }
 }
 
 TEST(BoardLoop, RecountWithOneFreeTileBlocksTapsAndWithNoPairReshufflesLater) {

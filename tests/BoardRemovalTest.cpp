@@ -10,7 +10,8 @@ namespace {
 
 // A board in play with letter 0 active and its free cells at hand.
 struct PlayRig : BoardRig {
-    explicit PlayRig(const std::string& word, unsigned seed = 2) : BoardRig(seed) {
+    explicit PlayRig(const std::string& word, unsigned seed = 2, bool slowFlights = false) : BoardRig(seed) {
+        if (slowFlights) SlowFlights();
         Build(word);
         EXPECT_TRUE(RunUntilPlayable());
         TapCell(LiveCells(0)[0]);
@@ -109,7 +110,7 @@ TEST(BoardRemoval, ShakesFollowTheBlockedAxisAndReturnExactly) {
 }
 
 TEST(BoardRemoval, AShakeWhileTheLetterStillFliesEndsOnTheTilesPlace) {
-    PlayRig rig("map");
+    PlayRig rig("map", 2, true);
     MakeCube& b = *rig.board;
     const Cell c = rig.LiveCells(2)[0];  // the last letter flies longest
     GameObject* tile = rig.TileAt(c);

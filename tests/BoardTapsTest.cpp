@@ -9,7 +9,8 @@ using namespace lexi::test;
 namespace {
 
 struct TapRig : BoardRig {
-    explicit TapRig(const std::string& word = "pen", unsigned seed = 31) : BoardRig(seed) {
+    explicit TapRig(const std::string& word = "pen", unsigned seed = 31, bool slowFlights = false) : BoardRig(seed) {
+        if (slowFlights) SlowFlights();
         Build(word);
         EXPECT_TRUE(RunUntilPlayable());
     }
@@ -267,7 +268,7 @@ TEST(BoardTaps, TheLastPairEndsTheWordTwoSecondsLater) {
 }
 
 TEST(BoardTaps, TheHighlightStaysOnATileWhoseLetterIsStillFlying) {
-    TapRig rig("sky", 35);  // play opens before the letters have landed
+    TapRig rig("sky", 35, true);  // play opens before the letters have landed
     MakeCube& b = *rig.board;
     rig.TapCell(rig.LiveCells(2)[0]);
     rig.Settle();

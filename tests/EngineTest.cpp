@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -46,6 +47,72 @@ TEST(Engine, FindsByPathIgnoringTrailingSlashAndInactiveObjects) {
     EXPECT_EQ(e.Find(""), nullptr);
     EXPECT_FALSE(c->ActiveInHierarchy());
     EXPECT_EQ(c->Path(), "A/B/C");
+}
+
+TEST(Engine, ActiveInHierarchyFollowsEveryChangeAboveIt) {
+    Engine e;
+    GameObject* a = e.CreateObject("A");
+    GameObject* b = e.CreateObject("B", a);
+    GameObject* c = e.CreateObject("C", b);
+    GameObject* off = e.CreateObject("Off");
+    off->SetActive(false);
+    struct Change {
+        std::function<void()> make;
+        bool cActive;
+    };
+    const Change changes[] = {
+        {[] {}, true},
+        {[&] { a->SetActive(false); }, false},
+        {[&] { a->SetActive(false); }, false},
+        {[&] { a->SetActive(true); }, true},
+        {[&] { b->SetParent(off); }, false},
+        {[&] { off->SetActive(true); }, true},
+        {[&] { off->SetActive(false); }, false},
+        {[&] { b->SetParent(a); }, true},
+        {[&] { c->SetActive(false); }, false},
+        {[&] { c->SetActive(true); }, true},
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i].make();
+        EXPECT_EQ(c->ActiveInHierarchy(), changes[i].cActive) << "change " << i;
+        EXPECT_EQ(b->ActiveInHierarchy(), changes[i].cActive || !c->ActiveSelf()) << "change " << i;
+    }
+    // A component that deactivates a parent during a step stops the components below it from
+    // the next call on, within the same step.
+    std::vector<std::string> ev;
+    struct Switch : Component {
+        GameObject* target;
+        explicit Switch(GameObject* t) : target(t) {}
+        void Update(float) override { target->SetActive(false); }
+    };
+    e.CreateObject("S")->AddComponent<Switch>(b);
+    c->AddComponent<Recorder>(&ev, "c");
+    e.Step(0.016f);
+    EXPECT_EQ(ev, (std::vector<std::string>{"c.Awake", "c.Start"}));
+}
+
+TEST(Engine, NextWakeIsTheSoonestAskedForInTheLastStep) {
+    Engine e;
+    struct Timer : Component {
+        std::vector<double> asks;
+        void Update(float) override {
+            for (double a : asks) engine().WakeIn(a);
+        }
+    };
+    auto* a = e.CreateObject("A")->AddComponent<Timer>();
+    auto* b = e.CreateObject("B")->AddComponent<Timer>();
+    e.Step(0.016f);
+    EXPECT_EQ(e.NextWake(), Engine::kNoWake);
+    a->asks = {0.9, 0.4};
+    b->asks = {0.6};
+    e.Step(0.016f);
+    EXPECT_EQ(e.NextWake(), 0.4);
+    a->asks.clear();
+    e.Step(0.016f);
+    EXPECT_EQ(e.NextWake(), 0.6) << "asked anew every step, or forgotten";
+    b->asks.clear();
+    e.Step(0.016f);
+    EXPECT_EQ(e.NextWake(), Engine::kNoWake);
 }
 
 TEST(Engine, EulerAnglesTurnZThenXThenY) {

@@ -5,6 +5,7 @@
 // then ends on the over dialog and stores nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -222,6 +223,89 @@ void AnswerTest(PlayGame& g, const std::function<std::string(const std::string&)
 }
 
 }  // namespace
+
+namespace {
+
+// What the screen shows: the lens and every object's place, in units far below a pixel, and
+// every text. Two views show the same when their texts are equal and no place moved by more
+// than one such unit (a camera easing onto its target creeps by that long after it looks still).
+struct Shown {
+    std::vector<long long> places;
+    std::string texts;
+    explicit Shown(PlayGame& g) {
+        auto put = [this](float x, float perUnit) { places.push_back(std::llround(static_cast<double>(x) * perUnit)); };
+        for (const auto& o : g.engine().Objects()) {
+            if (!o->ActiveInHierarchy()) continue;
+            const Vec3 p = o->WorldPosition();
+            const Quat q = o->WorldRotation();
+            for (float c : {p.x, p.y, p.z}) put(c, 1e4f);
+            for (float c : {q.w, q.x, q.y, q.z}) put(c, 1e5f);
+            if (auto* cam = o->GetComponent<Camera>()) put(cam->FieldOfView(), 1e4f);
+            if (auto* t = o->GetComponent<Text>()) texts += t->GetText() + "\n";
+        }
+    }
+    bool operator==(const Shown& o) const {
+        if (texts != o.texts || places.size() != o.places.size()) return false;
+        for (size_t i = 0; i < places.size(); ++i)
+            if (std::llabs(places[i] - o.places[i]) > 1) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(PlayScene, AStillBoardWithALetterOpenTellsTheStepOfItsNextChange) {
+    // A window whose screen stood still sleeps until the step the game names. With a letter
+    // open the lens has eased onto it and the clock runs: nothing on screen may change before
+    // the step named (a step later at most counts as in it: the clock counts in float).
+    PlayGame::Options o;
+    o.fakeBoard = false;
+    o.before = [](SharedState& s) {
+        s.MenuScript.SelDiff = 0;
+        s.MenuScript.SelFun = 0;
+        s.MenuScript.SelLevel[0] = 0;
+    };
+    PlayGame g(o);
+    g.Step();
+    Player player(g);
+    ASSERT_TRUE(g.UntilPlay());
+    player.Settle();
+    Camera* cam = g.play()->_camPlayer->GetComponent<Camera>();
+    const float wordLens = cam->FieldOfView();
+    for (const auto& t : player.Tiles()) {
+        if (!t.free) continue;
+        if (auto p = player.TapPoint(t.name)) {
+            player.Tap(*p);
+            break;
+        }
+    }
+    ASSERT_GE(g.StepUntil([&] { return player.board()->Model().SeledMastId() >= 0; }, 60), 0) << "a letter is open";
+    // Still: half a second without a change (the window sleeps after that much).
+    int quiet = 0;
+    Shown still(g);
+    for (int i = 0; i < 1800 && quiet < 30; ++i) {
+        g.Step();
+        Shown now(g);
+        quiet = now == still ? quiet + 1 : 0;
+        if (quiet == 0) still = now;
+    }
+    ASSERT_EQ(quiet, 30) << "the lens comes to rest";
+    EXPECT_LT(cam->FieldOfView(), wordLens - 1) << "narrowed onto the open letter";
+    int changes = 0;
+    const double end = g.engine().Time() + 6;
+    while (g.engine().Time() < end) {
+        const double ahead = g.engine().NextWake();
+        ASSERT_LE(ahead, 1.0 + 1e-6) << "the clock's next second at the latest";
+        const int steps = std::max(1, static_cast<int>(std::ceil(ahead * 60 - 1e-6)));
+        const Shown before(g);
+        g.Step(steps - 1);
+        ASSERT_TRUE(Shown(g) == before) << "changed before the step it named, at " << g.engine().Time();
+        g.Step();
+        if (Shown(g) == before) g.Step();
+        if (!(Shown(g) == before)) ++changes;
+    }
+    EXPECT_GE(changes, 5);
+}
 
 TEST(PlayScene, EasyLessonPlayedThroughTheCameraThenAgainThenFailed) {
     PlayGame::Options o;

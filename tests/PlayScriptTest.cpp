@@ -2,6 +2,9 @@
 // next word, the buttons and their shared lock, Escape, the display and the sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "PlayFixture.h"
 #include "state/WordList.h"
 #include "play/Records.h"
@@ -389,6 +392,33 @@ TEST(PlayClock, RunsFromZeroWhenPlayStartsAndStopsBelowTheCeiling) {
     float held = p->CurrentRunTime;
     g.Step(10);
     EXPECT_EQ(p->CurrentRunTime, held);
+}
+
+TEST(PlayClock, AStillBoardTellsTheStepOfItsNextChange) {
+    // The host of a still screen sleeps until the step the game names: no text of the scene may
+    // change before it (a step later at most counts as in it: the clock counts in float). Twelve
+    // seconds cover the clock's ticks and the example line's turns; every tick is found so.
+    PlayGame g(Opts());
+    ASSERT_TRUE(g.UntilPlay());
+    auto texts = [&g] {
+        std::vector<std::string> all;
+        for (const auto& o : g.engine().Objects())
+            if (auto* t = o->GetComponent<Text>(); t && o->ActiveInHierarchy()) all.push_back(t->GetText());
+        return all;
+    };
+    int changes = 0;
+    while (g.engine().Time() < 14) {
+        const double ahead = g.engine().NextWake();
+        ASSERT_LE(ahead, 1.0 + 1e-6) << "the clock's next second at the latest";
+        const int steps = std::max(1, static_cast<int>(std::ceil(ahead / kFrame - 1e-6)));
+        const auto before = texts();
+        g.Step(steps - 1);
+        ASSERT_EQ(texts(), before) << "changed before the step it named, at " << g.engine().Time();
+        g.Step();
+        if (texts() == before) g.Step();
+        if (texts() != before) ++changes;
+    }
+    EXPECT_GE(changes, 12);
 }
 
 TEST(PlayClock, PlayTimeText) {

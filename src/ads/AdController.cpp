@@ -70,6 +70,8 @@ void AdController::RunDispatcher(float dt) {
         }
     }
     if (StepTime >= 0) StepTime -= dt;
+    // A reload waiting on its pause puts a placement on screen when it ends.
+    if (StepTime > 0 && (StepCount == 2101 || StepCount == 3101)) engine.WakeIn(StepTime);
 
     switch (StepCount) {
         case 0:

@@ -13,6 +13,8 @@
 #include "render/Gl.h"
 #include "app/Screenshot.h"
 #include "app/WindowPixels.h"
+#include "art/ArtCache.h"
+#include "art/Fonts.h"
 #include "art/Pictures.h"
 #include "platform/AdClient.h"
 #include "platform/Json.h"
@@ -37,11 +39,11 @@ constexpr double kStep = 1.0 / 60.0;
 // After a long pause (a dragged window, a font bake) the game catches up at most this many
 // steps and lets the rest of the time go: it never changes dt.
 constexpr int kMaxCatchUp = 12;
-// When nothing on screen changed for kQuietSteps steps, steps run kIdleBatch at a time.
-constexpr int kQuietSteps = 30, kIdleBatch = 10;
+// When nothing on screen changed for kQuietSteps steps, the host sleeps until the next change
+// the game expects, at most kLongestSleep, and runs the steps due then together.
+constexpr int kQuietSteps = 30;
+constexpr double kLongestSleep = 1.0;
 constexpr Color kSplashBackground{0.98f, 0.95f, 0.88f, 1};
-constexpr const char* kWordLists[] = {"LevelTab/GameLevelCEDef", "LevelTab/GameLevelCMDef", "LevelTab/GameLevelCHDef",
-                                      "LevelTab/GameLevelCLDef"};
 
 long long EpochMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -247,11 +249,9 @@ int WindowHost::Run() {
              game->engine().SetAudio(audio.get());
              if (auto* speech = game->engine().Service<Speech>()) speech->SetOutput(audio.get());
          }},
-        {"glyphs", [this] {
-             ui->SeedBase();
-             for (const char* path : kWordLists)
-                 if (auto text = game->engine().resources().LoadText(path)) ui->SeedGlyphs(text->text);
-         }},
+        // The word lists' 2,400 characters are not baked ahead (4 MB of atlas for the few a
+        // set shows): each scene's texts are, as it first shows (UiRenderer).
+        {"glyphs", [this] { ui->SeedBase(); }},
         {"fonts", [this] { ui->BakeIfNeeded(); }},
         {"icon", [this] {
              // For task bars and window lists: the installed icon's own drawing.
@@ -264,6 +264,14 @@ int WindowHost::Run() {
          }},
     };
     if (!scriptPath.empty() && !script.Open(scriptPath)) return 2;
+    wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent == static_cast<Uint32>(-1)) wakeEvent = 0;
+    if (wakeEvent != 0)
+        script.WakeOnInput([type = wakeEvent] {
+            SDL_Event ev{};
+            ev.type = type;
+            SDL_PushEvent(&ev);
+        });
 
     nextStep = sceneBegan;
     SDL_Event ev;
@@ -277,7 +285,9 @@ int WindowHost::Run() {
         double now = Now();
         int steps = 0;
         Engine& engine = game->engine();
-        while (nextStep <= now && steps < kMaxCatchUp) {
+        // The steps a quiet sleep left to run together are all run; a stall of the host's own
+        // (a dragged window) is caught up only so far.
+        while (nextStep <= now && steps < kMaxCatchUp + sleptSteps) {
             pendingInput.DeliverUntil(nextStep, [this](const SDL_Event& e) {
                 input->Handle(e, pixelsPerPoint, widthPx, heightPx);
             });
@@ -287,6 +297,7 @@ int WindowHost::Run() {
             if (engine.QuitRequested()) running = false;
         }
         if (nextStep <= now) nextStep = now + kStep;
+        sleptSteps = 0;
         if (!running) break;
         bool refine = false;
         if (steps > 0) {
@@ -313,27 +324,51 @@ int WindowHost::Run() {
             if (typing) SDL_StartTextInput();
             else SDL_StopTextInput();
         }
-        if (worldDirty || uiDirty || refine) DrawFrame();
+        // A scene just loaded is shown once it has run a step: its components' start-up picks
+        // what it shows (the play scene's background for the difficulty, say).
+        const bool sceneStarted = engine.Frame() > engine.SceneLoadFrame() || engine.SceneLoads() <= 1;
+        if (sceneStarted && (worldDirty || uiDirty || refine)) DrawFrame();
         audio->PauseWhenSilent();
         // A new scene's pictures give their pixels back as they are uploaded; a second later
-        // the freed pages go back to the system.
-        if (engine.SceneName() != trimmedScene) {
-            trimmedScene = engine.SceneName();
+        // the pictures the last scene showed and this one does not let their textures go, the
+        // pictures and faces painted ahead that no texture took hand their pixels back, the
+        // art's fonts close, and the freed pages go back to the system.
+        if (engine.SceneLoads() != trimmedLoads) {
+            trimmedLoads = engine.SceneLoads();
+            textures->NewScene();
+            trimAt = Now() + 1.0;
+        }
+        // A picture painted as it is first drawn opens the art's fonts again: they close a
+        // second after the last such picture too.
+        if (textures->Paintings() != trimmedPaintings) {
+            trimmedPaintings = textures->Paintings();
             trimAt = Now() + 1.0;
         }
         if (trimAt > 0 && Now() >= trimAt) {
+            textures->DropUnseen();
+            art::ReleaseFonts();
+            if (auto* art = engine.Service<ArtCache>()) art->ReleaseUndrawn();
             malloc_trim(0);
             trimAt = 0;
         }
 
-        // A pipe is read once a step (commands wait at most a step); only start-up work and a
-        // script file with lines left keep the loop from sleeping.
-        bool busy = stagesDone < stages.size() ||
+        // Only start-up work and a script with lines left keep the loop from sleeping; a pipe's
+        // lines wake it.
+        bool busy = stagesDone < stages.size() || scriptBacklog ||
                     (script.IsOpen() && !script.IsPipe() && !script.Ended() && Now() >= scriptSleepUntil);
-        // A screen that has not changed for half a second wakes every few steps and runs them
-        // together: the same steps with the same dt, less waking. Input still wakes it at once.
-        double due = quietSteps >= kQuietSteps ? nextStep + (kIdleBatch - 1) * kStep : nextStep;
+        // A screen that has not changed for half a second sleeps until the step in which the
+        // game expects its next change (the clock's next second, a timer's end), at most a
+        // second, and then runs the steps due together: the same steps with the same dt, less
+        // waking. Input wakes it at once.
+        double due = nextStep;
+        if (quietSteps >= kQuietSteps) {
+            const double ahead = std::min(engine.NextWake(), kLongestSleep);
+            const long long batch = std::max(1LL, static_cast<long long>(std::ceil(ahead / kStep - 1e-6)));
+            due = nextStep + static_cast<double>(batch - 1) * kStep;
+            sleptSteps = static_cast<int>(batch);
+        }
         due = std::min(due, ui->NextChangeTime());
+        if (scriptSleepUntil > Now()) due = std::min(due, scriptSleepUntil);
         double wait = busy ? 0.0 : due - Now();
         if (wait > 0) {
             int ms = static_cast<int>(std::ceil(wait * 1000.0));
@@ -365,6 +400,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
         running = false;
         return;
     }
+    if (wakeEvent != 0 && e.type == wakeEvent) return;  // a script's lines: read in the loop
     if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -405,7 +441,8 @@ void WindowHost::RunScript() {
     if (!script.IsOpen() || Now() < scriptSleepUntil || stagesDone < stages.size()) return;
     std::string raw;
     int executed = 0;
-    for (int lines = 0; running && lines < 500 && Now() >= scriptSleepUntil && script.Next(raw); ++lines) {
+    int lines = 0;
+    for (; running && lines < 500 && Now() >= scriptSleepUntil && script.Next(raw); ++lines) {
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         const std::string answer = driver->Execute(line);
@@ -414,6 +451,7 @@ void WindowHost::RunScript() {
         if (driver->QuitRequested() || game->engine().QuitRequested()) running = false;
         SDL_PumpEvents();
     }
+    scriptBacklog = lines >= 500;  // more may be waiting: read on without sleeping
     if (executed > 0) {
         // The commands moved the game on; show it, and let the live clock start from now.
         worldDirty = uiDirty = uiFull = true;
@@ -529,6 +567,7 @@ std::string WindowHost::HostCommand(const Driver::Call& call) {
         j.BeginObject()
             .Key("frames").Int(framesDrawn)
             .Key("partial_frames").Int(partialFrames)
+            .Key("cpu_parts").Int(cpuParts)
             .Key("steps").Int(game->engine().Frame())
             .Key("objects").Int(static_cast<long long>(game->engine().Objects().size()))
             .Key("texture_bytes").Int(static_cast<long long>(textures->Bytes()))
@@ -601,6 +640,41 @@ void WindowHost::AddDirty(const Rect& raw) {
     dirtyRect = {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool WindowHost::DrawPartApart(const Rect& region) {
+    const int x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, widthPx);
+    const int y0 = std::clamp(static_cast<int>(std::floor(region.y)), 0, heightPx);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(region.x + region.w)), 0, widthPx);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(region.y + region.h)), 0, heightPx);
+    const int w = x1 - x0, h = y1 - y0;
+    // Small parts only (a clock, a counter); a big one is as cheap through the window.
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h * 32 > static_cast<long long>(widthPx) * heightPx) return false;
+    const GLuint fbo = renderer->BeginPart(x0, y0, w, h);
+    if (!fbo) return false;
+    ui->DrawPart(game->engine(), widthPx, heightPx, Now(), region, {fbo, x0, heightPx - y1});
+    std::vector<uint32_t> pixels;
+    renderer->ReadPart(pixels);
+    SoftFrame frame(w, h, std::move(pixels), x0, y0);
+    // Only the pixels that differ from the last part put there travel (a clock's last digit).
+    const int rect[4] = {x0, y0, w, h};
+    int bx0 = 0, by0 = 0, bx1 = w, by1 = h;
+    if (partShown.size() == frame.Pixels().size() && std::equal(rect, rect + 4, partShownRect)) {
+        bx0 = w, by0 = h, bx1 = 0, by1 = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                if (partShown[i] == frame.Pixels()[i]) continue;
+                bx0 = std::min(bx0, x);
+                by0 = std::min(by0, y);
+                bx1 = std::max(bx1, x + 1);
+                by1 = std::max(by1, y + 1);
+            }
+    }
+    if (!PutPartOnWindow(window, frame, bx0, by0, std::max(0, bx1 - bx0), std::max(0, by1 - by0))) return false;
+    partShown = frame.Pixels();
+    std::copy(rect, rect + 4, partShownRect);
+    return true;
+}
+
 void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk) {
     Engine& engine = game->engine();
     double now = Now();
@@ -614,6 +688,20 @@ void WindowHost::DrawFrame(const std::string& screenshotPath, bool* screenshotOk
     const float rx1 = std::min(static_cast<float>(widthPx), std::ceil(dirtyRect.x + dirtyRect.w));
     const float ry1 = std::min(static_cast<float>(heightPx), std::ceil(dirtyRect.y + dirtyRect.h));
     Rect region{rx0, ry0, std::max(0.0f, rx1 - rx0), std::max(0.0f, ry1 - ry0)};
+    // A clock's tick over a finished still picture is drawn apart, in a framebuffer of its own
+    // size, and put on the window by the CPU: the GL driver works on a few of its tiles instead
+    // of the window's, for the one change a still board makes.
+    if (part && DrawPartApart(region)) {
+        if (Tracing())
+            LogLine("trace frame " + std::to_string(engine.Frame()) + " at " + std::to_string(std::lround(SinceStart())) +
+                    " ms: part drawn apart");
+        ++partialFrames;
+        ++cpuParts;
+        ++framesDrawn;
+        worldDirty = uiDirty = uiFull = haveDirtyRect = false;
+        return;
+    }
+    partShown.clear();  // the window's own frame goes over whatever was put on it
     if (Tracing())
         LogLine("trace frame " + std::to_string(engine.Frame()) + " at " + std::to_string(std::lround(SinceStart())) +
                 " ms: " +

@@ -51,6 +51,10 @@ private:
     bool Screenshot(const std::string& file);
     void PrepareNext();
     void DrawFrame(const std::string& screenshotPath = {}, bool* screenshotOk = nullptr);
+    // A small part of the interface over the finished still picture, drawn apart from the
+    // window's framebuffer and put on the window; false when it cannot be (then the window's
+    // frame draws it).
+    bool DrawPartApart(const Rect& region);
     void NoteUiChange(const SceneWatch::Change& ch);
     void AddDirty(const Rect& r);
     double Now() const;
@@ -93,13 +97,20 @@ private:
     bool uiFull = true;
     bool haveDirtyRect = false;
     Rect dirtyRect;
+    std::vector<uint32_t> partShown;  // what the last part put on the window (empty after a frame)
+    int partShownRect[4] = {};
     long long partialFrames = 0;
+    long long cpuParts = 0;  // of which drawn apart and put on the window by the CPU
     int quietSteps = 0;
+    int sleptSteps = 0;  // steps a quiet sleep left to run together
+    Uint32 wakeEvent = 0;  // posted when a script pipe has lines
+    bool scriptBacklog = false;
     bool textInputOn = false;
     bool menuLogged = false;
     bool firstFrameLogged = false;
     double sceneBegan = 0;
-    std::string trimmedScene;
+    long long trimmedLoads = 0;
+    long long trimmedPaintings = 0;
     double trimAt = 0;
     std::unique_ptr<SoftFrame> splashFrame;  // the CPU first frame, until it is on the window
     long long framesDrawn = 0;

@@ -50,10 +50,31 @@ constexpr PathShape kPaths[] = {
     {"05034", {14, -30, -62}, {9, -9, -24}},
 };
 
-// The shapes above are drawn at full reach; flights use a little over half of it so that, at
-// the layout's speed of 10 units a second, the last letters land within about a second of
-// play opening while every start still lies outside the framed view.
+// The shapes above are drawn at full reach; flights use a little over half of it, so every
+// start still lies outside the framed view.
 constexpr float kFlightReach = 0.55f;
+
+// A path is laid out in units of its own, this many of them long whatever its reach, and its
+// instance is scaled up to the reach: at the layout's speed (10 units a second along the path)
+// every flight takes two thirds of a second. The intro's timing is the game's: the last letter
+// is shown 0.75 s before the intro ends, so it lands with a few steps to spare, before the
+// camera's closing turn and before play opens.
+constexpr float kFlightUnits = 6.5f;
+
+// The length of a path of cubic segments, along a fine polyline (well within a step's travel).
+float PathLength(const std::vector<Vec3>& p) {
+    float length = 0;
+    for (size_t i = 0; i + 3 < p.size(); i += 3) {
+        Vec3 last = p[i];
+        for (int k = 1; k <= 64; ++k) {
+            const float t = k / 64.0f, u = 1 - t;
+            const Vec3 q = p[i] * (u * u * u) + p[i + 1] * (3 * u * u * t) + p[i + 2] * (3 * u * t * t) + p[i + 3] * (t * t * t);
+            length += Vec3::Distance(q, last);
+            last = q;
+        }
+    }
+    return length;
+}
 
 // A Catmull-Rom curve through start, via and the origin, as two cubic Bezier segments: it
 // passes every point with one tangent, so the flight has no kink.
@@ -87,9 +108,13 @@ void RegisterBoardPaths(Resources& res) {
     for (const PathShape& s : kPaths) {
         auto prefab = std::make_shared<Prefab>();
         prefab->path = std::string("Paths/Path") + s.id;
-        auto points = std::make_shared<const std::vector<Vec3>>(BoardPathPoints(s.id));
-        prefab->make = [points](Engine& e) {
+        std::vector<Vec3> world = BoardPathPoints(s.id);
+        const float scale = PathLength(world) / kFlightUnits;
+        for (Vec3& q : world) q = q * (1 / scale);
+        auto points = std::make_shared<const std::vector<Vec3>>(std::move(world));
+        prefab->make = [points, scale](Engine& e) {
             GameObject* root = e.CreateObject("Path");
+            root->SetLocalScale({scale, scale, scale});
             root->AddComponent<BezierPath>()->SetPoints(*points);
             return root;
         };

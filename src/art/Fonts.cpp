@@ -56,8 +56,7 @@ public:
         return lib;
     }
     ~FontLibrary() {
-        for (auto& [f, face] : faces)
-            if (face) FT_Done_Face(face);
+        CloseFaces();
         if (library) FT_Done_FreeType(library);
 #ifdef LEXI_HAVE_FONTCONFIG
         // Hands back fontconfig's cache at exit, so leak checkers see nothing of ours.
@@ -72,6 +71,19 @@ public:
         FT_Face face = Open(f);
         faces[f] = face;
         return face;
+    }
+
+    // Open faces close (and open again on their next use); a font found missing stays known
+    // as missing, so it is not looked for and reported again.
+    void CloseFaces() {
+        for (auto it = faces.begin(); it != faces.end();) {
+            if (!it->second) {
+                ++it;
+                continue;
+            }
+            FT_Done_Face(it->second);
+            it = faces.erase(it);
+        }
     }
 
     bool disabled = false;
@@ -141,6 +153,8 @@ FontFile FindFontFile(Font f) {
 }
 
 void SetFontsDisabled(bool disabled) { FontLibrary::Get().disabled = disabled; }
+
+void ReleaseFonts() { FontLibrary::Get().CloseFaces(); }
 
 bool RenderLine(Font f, std::string_view utf8, float pixelSize, Ink& out) {
     FT_Face face = FontLibrary::Get().Face(f);

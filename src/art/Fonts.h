@@ -45,6 +45,10 @@ bool CentreTextMask(Mask& mask, Font f, std::string_view utf8, float pixelSize, 
 // The colour emoji of a code point as a straight-alpha bitmap (136x128), or null.
 std::shared_ptr<const Bitmap> Emoji(char32_t codePoint);
 
+// Closes the fonts until they are needed again: once a scene's art is painted, the parts of
+// the font files FreeType read and its own tables need not stay in memory.
+void ReleaseFonts();
+
 // Tests pretend the machine has no fonts to exercise the drawn fallbacks.
 void SetFontsDisabled(bool disabled);
 

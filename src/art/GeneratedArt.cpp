@@ -46,7 +46,7 @@ std::shared_ptr<Material> CellMaterial(ArtCache& art, const std::string& path) {
         if (path.compare(0, t.folder.size(), t.folder) != 0) continue;
         const std::string_view name = std::string_view(path).substr(t.folder.size());
         for (int l = 0; l < kFaceTypeCount; ++l)
-            if (t.mats[static_cast<size_t>(l)] == name) return ImageMaterial(path, art.Face(t.number, l));
+            if (t.mats[static_cast<size_t>(l)] == name) return ImageMaterial(path, art.FaceOnDemand(t.number, l));
     }
     return nullptr;
 }
@@ -63,7 +63,7 @@ std::shared_ptr<Material> LookMaterial(const std::string& path) {
 }
 
 std::shared_ptr<Sprite> PictureSprite(ArtCache& art, const std::string& path) {
-    auto image = art.Picture(path);
+    auto image = ArtCache::PaintedOnDemand(path) ? art.PictureOnDemand(path) : art.Picture(path);
     if (!image) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->path = path;

@@ -362,7 +362,9 @@ Mask Mask::Relief(float softness) const {
 
 // ---- canvas ----
 
-Canvas::Canvas(int w, int h, Rgba fill) : w(w), h(h), px(static_cast<size_t>(w) * h * 4) {
+Canvas::Canvas(int w, int h, Rgba fill, int firstRow, int endRow)
+    : w(w), h(h), top(std::clamp(firstRow, 0, h)), bottom(std::clamp(endRow, top, h)),
+      px(static_cast<size_t>(w) * (bottom - top) * 4) {
     for (size_t i = 0; i < px.size(); i += 4) {
         px[i] = fill.r * fill.a;
         px[i + 1] = fill.g * fill.a;
@@ -373,8 +375,8 @@ Canvas::Canvas(int w, int h, Rgba fill) : w(w), h(h), px(static_cast<size_t>(w) 
 
 void Canvas::Blend(int x, int y, const Rgba& c, float cover) {
     float a = c.a * cover;
-    if (a <= 0) return;
-    float* d = &px[(static_cast<size_t>(y) * w + x) * 4];
+    if (a <= 0 || y < top || y >= bottom) return;
+    float* d = At(x, y);
     float k = 1 - a;
     d[0] = c.r * a + d[0] * k;
     d[1] = c.g * a + d[1] * k;
@@ -384,14 +386,17 @@ void Canvas::Blend(int x, int y, const Rgba& c, float cover) {
 
 void Canvas::Fill(const Shape& s, const Paint& p, float opacity) {
     if (s.Empty()) return;
-    Cover(s, Clip(s.Bounds(), w, h),
-          [&](int x, int y, float c) { Blend(x, y, p({x + 0.5f, y + 0.5f}), c * opacity); });
+    // Rows outside the band are left out: a pixel's coverage does not depend on its block.
+    Span sp = Clip(s.Bounds(), w, h);
+    sp.y0 = std::max(sp.y0, top);
+    sp.y1 = std::min(sp.y1, bottom);
+    Cover(s, sp, [&](int x, int y, float c) { Blend(x, y, p({x + 0.5f, y + 0.5f}), c * opacity); });
 }
 
 void Canvas::FillRect(Box b, const Paint& p) {
     // Axis-aligned: coverage is the pixel's overlap with the box, no distance needed.
     Span sp = Clip(b, w, h);
-    for (int y = sp.y0; y < sp.y1; ++y) {
+    for (int y = std::max(sp.y0, top); y < std::min(sp.y1, bottom); ++y) {
         const float cy = std::clamp(std::min(y + 1.0f, b.y1) - std::max(static_cast<float>(y), b.y0), 0.0f, 1.0f);
         if (cy <= 0) continue;
         for (int x = sp.x0; x < sp.x1; ++x) {
@@ -404,7 +409,7 @@ void Canvas::FillRect(Box b, const Paint& p) {
 void Canvas::FillMask(const Mask& m, const Paint& p, float opacity, int dx, int dy) {
     for (int y = 0; y < m.Height(); ++y) {
         int cy = y + dy;
-        if (cy < 0 || cy >= h) continue;
+        if (cy < top || cy >= bottom) continue;
         for (int x = 0; x < m.Width(); ++x) {
             int cx = x + dx;
             if (cx < 0 || cx >= w) continue;
@@ -459,7 +464,7 @@ void Canvas::Shadow(const Shape& s, float blur, Pt offset, Rgba c) {
 }
 
 void Canvas::Light(const Mask& relief, float strength, Rgba light, Rgba dark) {
-    for (int y = 0; y < std::min(h, relief.Height()); ++y)
+    for (int y = top; y < std::min(bottom, relief.Height()); ++y)
         for (int x = 0; x < std::min(w, relief.Width()); ++x) {
             float k = relief.At(x, y) * strength;
             if (k > 0) Blend(x, y, light, std::min(k, 1.0f));
@@ -512,6 +517,9 @@ void Canvas::DrawImage(const Bitmap& img, Box dst, float opacity) {
     if (img.rgba.size() < static_cast<size_t>(img.width) * img.height * 4) return;
     Span sp = Clip(dst, w, h);
     if (sp.x1 <= sp.x0 || sp.y1 <= sp.y0) return;
+    // Rows outside the band are left out, after the footprints are worked out for all rows.
+    const int rowFrom = std::max(sp.y0, top), rowTo = std::min(sp.y1, bottom);
+    if (rowTo <= rowFrom) return;
     // Premultiplied copy of the source, so averaging does not bleed colour from clear pixels.
     std::vector<float> src(img.rgba.size());
     for (size_t i = 0; i < src.size(); i += 4) {
@@ -523,7 +531,7 @@ void Canvas::DrawImage(const Bitmap& img, Box dst, float opacity) {
     }
     const auto cols = Footprints(sp.x0, sp.x1, dst.x0, dst.x1, img.width);
     const auto rows = Footprints(sp.y0, sp.y1, dst.y0, dst.y1, img.height);
-    for (int y = sp.y0; y < sp.y1; ++y) {
+    for (int y = rowFrom; y < rowTo; ++y) {
         const Footprint& fy = rows[static_cast<size_t>(y - sp.y0)];
         if (fy.cover <= 0) continue;
         for (int x = sp.x0; x < sp.x1; ++x) {
@@ -548,7 +556,7 @@ void Canvas::DrawImage(const Bitmap& img, Box dst, float opacity) {
             const float k = opacity * fx.cover * fy.cover / total;
             float a = acc[3] * k;
             if (a <= 0) continue;
-            float* d = &px[(static_cast<size_t>(y) * w + x) * 4];
+            float* d = At(x, y);
             float keep = 1 - a;
             for (int c = 0; c < 3; ++c) d[c] = acc[c] * k + d[c] * keep;
             d[3] = a + d[3] * keep;
@@ -570,7 +578,7 @@ void Canvas::DrawImageTurned(const Bitmap& img, Pt c, float iw, float ih, float 
         return ch == 3 ? a : t[ch] / 255.0f * a;
     };
     // Two by two samples a pixel, each read bilinearly: smooth edges, no gaps when turned.
-    for (int y = sp.y0; y < sp.y1; ++y)
+    for (int y = std::max(sp.y0, top); y < std::min(sp.y1, bottom); ++y)
         for (int x = sp.x0; x < sp.x1; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (int sy = 0; sy < 2; ++sy)
@@ -589,7 +597,7 @@ void Canvas::DrawImageTurned(const Bitmap& img, Pt c, float iw, float ih, float 
                 }
             float a = acc[3] * opacity;
             if (a <= 0) continue;
-            float* d = &px[(static_cast<size_t>(y) * w + x) * 4];
+            float* d = At(x, y);
             float keep = 1 - a;
             for (int ch = 0; ch < 3; ++ch) d[ch] = acc[ch] * opacity + d[ch] * keep;
             d[3] = a + d[3] * keep;
@@ -599,16 +607,17 @@ void Canvas::DrawImageTurned(const Bitmap& img, Pt c, float iw, float ih, float 
 void Canvas::DrawCanvas(const Canvas& src, Box dst, float opacity) { DrawImage(src.ToBitmap(), dst, opacity); }
 
 void Canvas::Grain(float amplitude, unsigned seed) {
-    for (int y = 0; y < h; ++y)
+    for (int y = top; y < bottom; ++y)
         for (int x = 0; x < w; ++x) {
             float n = (Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) - 0.5f) * 2 * amplitude;
-            float* d = &px[(static_cast<size_t>(y) * w + x) * 4];
+            float* d = At(x, y);
             for (int c = 0; c < 3; ++c) d[c] = std::clamp(d[c] * (1 + n), 0.0f, d[3]);
         }
 }
 
 Rgba Canvas::Pixel(int x, int y) const {
-    const float* d = &px[(static_cast<size_t>(y) * w + x) * 4];
+    if (y < top || y >= bottom) return {0, 0, 0, 0};
+    const float* d = &px[(static_cast<size_t>(y - top) * w + x) * 4];
     if (d[3] <= 0) return {0, 0, 0, 0};
     return {d[0] / d[3], d[1] / d[3], d[2] / d[3], d[3]};
 }
@@ -616,7 +625,7 @@ Rgba Canvas::Pixel(int x, int y) const {
 Bitmap Canvas::ToBitmap() const {
     Bitmap b;
     b.width = w;
-    b.height = h;
+    b.height = bottom - top;
     b.rgba.resize(px.size());
     auto q = [](float f) { return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (size_t i = 0; i < px.size(); i += 4) {
@@ -631,6 +640,27 @@ Bitmap Canvas::ToBitmap() const {
         b.rgba[i + 3] = q(a);
     }
     return b;
+}
+
+void PaintBands(int w, int h, int bandRows, const std::function<void(Canvas&)>& paint,
+                const std::function<void(int y, const Bitmap& band)>& take) {
+    bandRows = std::max(1, bandRows);
+    for (int y = 0; y < h; y += bandRows) {
+        Canvas band(w, h, {0, 0, 0, 0}, y, std::min(h, y + bandRows));
+        paint(band);
+        take(y, band.ToBitmap());
+    }
+}
+
+Bitmap PaintInBands(int w, int h, int bandRows, const std::function<void(Canvas&)>& paint) {
+    Bitmap out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    PaintBands(w, h, bandRows, paint, [&](int y, const Bitmap& part) {
+        std::copy(part.rgba.begin(), part.rgba.end(), out.rgba.begin() + static_cast<ptrdiff_t>(y) * w * 4);
+    });
+    return out;
 }
 
 // ---- noise ----

@@ -111,9 +111,14 @@ private:
     std::vector<float> v;
 };
 
+// A picture being painted, premultiplied in floats. A canvas may keep only a band of its rows
+// (the others are painted into nothing): a big picture painted band by band costs a band's
+// memory, and every pixel comes out as painted whole, since each is worked out on its own.
 class Canvas {
 public:
-    Canvas(int w, int h, Rgba fill = {0, 0, 0, 0});
+    Canvas(int w, int h, Rgba fill = {0, 0, 0, 0}) : Canvas(w, h, fill, 0, h) {}
+    // Keeps rows firstRow up to (not including) endRow.
+    Canvas(int w, int h, Rgba fill, int firstRow, int endRow);
     int Width() const { return w; }
     int Height() const { return h; }
     Box Frame() const { return {0, 0, static_cast<float>(w), static_cast<float>(h)}; }
@@ -141,16 +146,29 @@ public:
     void Plot(int x, int y, const Rgba& c, float cover = 1) {
         if (x >= 0 && y >= 0 && x < w && y < h) Blend(x, y, c, cover);
     }
-    Rgba Pixel(int x, int y) const;  // straight
+    // The rows kept, for painters that walk rows themselves.
+    int FirstRow() const { return top; }
+    int EndRow() const { return bottom; }
+    Rgba Pixel(int x, int y) const;  // straight; clear outside the kept rows
+    // The kept rows (all of them unless the canvas keeps a band).
     Bitmap ToBitmap() const;
     std::shared_ptr<const Bitmap> Share() const { return std::make_shared<const Bitmap>(ToBitmap()); }
 
 private:
     void Blend(int x, int y, const Rgba& c, float cover);
+    float* At(int x, int y) { return &px[(static_cast<size_t>(y - top) * w + x) * 4]; }
     Mask BlurredMask(const Shape& s, float blur, int& ox, int& oy) const;
     int w, h;
-    std::vector<float> px;  // premultiplied rgba
+    int top, bottom;        // the rows kept
+    std::vector<float> px;  // premultiplied rgba of the kept rows
 };
+
+// Paints a picture in horizontal bands of at most bandRows rows, each on a canvas of its own,
+// into one bitmap the same as painting it whole.
+Bitmap PaintInBands(int w, int h, int bandRows, const std::function<void(Canvas&)>& paint);
+// The same bands handed over one by one (first row y, the band's pixels), top to bottom.
+void PaintBands(int w, int h, int bandRows, const std::function<void(Canvas&)>& paint,
+                const std::function<void(int y, const Bitmap& band)>& take);
 
 // Deterministic hashing and noise: art must not touch the game's random generator.
 uint32_t Hash(uint32_t a, uint32_t b = 0, uint32_t c = 0);

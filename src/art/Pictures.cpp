@@ -79,7 +79,7 @@ void Ridge(Canvas& c, float base, float amp, float scale, uint32_t seed, Rgba to
         float n = Fbm(x / scale, 0.5f, seed, 5);
         if (sharp > 0) n = 1 - std::abs(n * 2 - 1) * sharp;  // folded noise reads as peaks
         float edge = base + amp * (n - 0.5f) * 2;
-        for (int y = std::max(0, static_cast<int>(edge) - 1); y < h; ++y) {
+        for (int y = std::max(c.FirstRow(), static_cast<int>(edge) - 1); y < std::min(h, c.EndRow()); ++y) {
             float cover = std::clamp(static_cast<float>(y) + 1.0f - edge, 0.0f, 1.0f);
             float t = std::clamp((y - edge) / std::max(1.0f, static_cast<float>(h) - edge), 0.0f, 1.0f);
             c.Plot(x, y, Mix(top, bottom, t), cover);
@@ -174,8 +174,8 @@ void BackgroundCommon(Canvas& c) {
         for (int band = 0; band < kBands; ++band) {
             const Rgba col = Mix(Hex(0xD8D8E2), Hex(0xA8C8CC), band / 8.0f);
             const float edge = edges[band];
-            const int last = std::min(h, static_cast<int>(edges[band + 1]) + 2);
-            for (int y = std::max(0, static_cast<int>(edge) - 1); y < last; ++y) {
+            const int last = std::min({h, c.EndRow(), static_cast<int>(edges[band + 1]) + 2});
+            for (int y = std::max(c.FirstRow(), static_cast<int>(edge) - 1); y < last; ++y) {
                 const float cover = std::clamp(static_cast<float>(y) + 1.0f - edge, 0.0f, 1.0f);
                 const float below = static_cast<float>(y) - edge;
                 const Rgba water = Mix(Hex(0xFBEEDF), col, std::clamp((below - 2.0f) / 10.0f, 0.0f, 1.0f));
@@ -557,17 +557,49 @@ const std::vector<PictureDef>& Table() {
     return table;
 }
 
+// A canvas holds 16 bytes a pixel: a backdrop's would be 9 MB. Big pictures are painted in
+// bands of about this many pixels instead, each band running the whole painter.
+constexpr int kBandPixels = 160 * 1024;
+
+const PictureDef* Find(const std::string& path) {
+    for (const PictureDef& p : Table())
+        if (p.path == path) return &p;
+    return nullptr;
+}
+
 }  // namespace
 
 Bitmap DrawPictureBitmap(const std::string& path, const FaceSource& faces) {
     for (const PictureDef& p : Table()) {
         if (p.path != path) continue;
+        if (p.w * p.h > kBandPixels && !p.drawFaces) return PaintInBands(p.w, p.h, kBandPixels / p.w, p.draw);
         Canvas c(p.w, p.h);
         if (p.drawFaces) p.drawFaces(c, faces);
         else p.draw(c);
         return c.ToBitmap();
     }
     return {};
+}
+
+bool PictureSize(const std::string& path, int& w, int& h) {
+    const PictureDef* p = Find(path);
+    if (!p) return false;
+    w = p->w;
+    h = p->h;
+    return true;
+}
+
+bool DrawPictureBands(const std::string& path, const FaceSource& faces,
+                      const std::function<void(int y, const Bitmap& band)>& take) {
+    const PictureDef* p = Find(path);
+    if (!p) return false;
+    // Smaller bands than a picture painted whole needs: each goes on at once. A small picture,
+    // or one with faces, is one band.
+    if (p->w * p->h > kBandPixels && !p->drawFaces)
+        art::PaintBands(p->w, p->h, std::max(1, kBandPixels / 4 / p->w), p->draw, take);
+    else
+        take(0, DrawPictureBitmap(path, faces));
+    return true;
 }
 
 const std::vector<std::string>& PicturePaths() {

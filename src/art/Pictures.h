@@ -18,6 +18,13 @@ using FaceSource = std::function<std::shared_ptr<const Bitmap>(int theme, int fa
 // Draws the picture at a sprite path ("Main/mainmenu2", "Final/done_next_zh1", "Menu/Star",
 // ...); an empty bitmap for a path that is none of them (ArtCache keeps the drawn ones).
 Bitmap DrawPictureBitmap(const std::string& path, const FaceSource& faces);
+// The size of the picture at a path; false for a path that is none of them.
+bool PictureSize(const std::string& path, int& w, int& h);
+// Paints a picture band by band (first row, the band's pixels), top to bottom, the same pixels
+// as DrawPictureBitmap, so a big one is never held whole (a small one, or one with faces, is
+// one band); false for a path that is none of them.
+bool DrawPictureBands(const std::string& path, const FaceSource& faces,
+                      const std::function<void(int y, const Bitmap& band)>& take);
 // Every path DrawPictureBitmap draws, in a fixed order.
 const std::vector<std::string>& PicturePaths();
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/ZeroPages.h"
 
 namespace lexi {
 
@@ -29,13 +30,14 @@ constexpr int LOCMAXZ = 200;
 template <class T>
 class CellGrid {
 public:
-    CellGrid() : cells(static_cast<size_t>(LOCMAXX) * LOCMAXY * LOCMAXZ, T{}) {}
+    CellGrid() : cells(static_cast<size_t>(LOCMAXX) * LOCMAXY * LOCMAXZ) {}
     static bool Inside(int x, int y, int z) {
         return x >= 0 && x < LOCMAXX && y >= 0 && y < LOCMAXY && z >= 0 && z < LOCMAXZ;
     }
     T& operator()(int x, int y, int z) { return cells[Index(x, y, z)]; }
     const T& operator()(int x, int y, int z) const { return cells[Index(x, y, z)]; }
-    void Fill(T v) { std::fill(cells.begin(), cells.end(), v); }
+    // Cells that hold v already are not written, so pages the word never reached stay unmapped.
+    void Fill(T v) { std::replace_if(cells.begin(), cells.end(), [v](const T& c) { return c != v; }, v); }
     // The cells (0..LOCMAXX-1, y, z) lie side by side: hot scans walk a row through these.
     T* Row(int y, int z) { return &cells[Index(0, y, z)]; }
     const T* Row(int y, int z) const { return &cells[Index(0, y, z)]; }
@@ -44,7 +46,7 @@ private:
     static size_t Index(int x, int y, int z) {
         return (static_cast<size_t>(z) * LOCMAXY + static_cast<size_t>(y)) * LOCMAXX + static_cast<size_t>(x);
     }
-    std::vector<T> cells;
+    std::vector<T, ZeroPageAllocator<T>> cells;
 };
 
 struct BoardCell {
@@ -58,6 +60,9 @@ struct BoardTile {
     int childCubeObjMast = 0;  // the letter it belongs to
     int childCubeObjType = 0;  // its face type
 };
+// An empty cell is all zero bits, so the grid's fresh pages hold empty cells already.
+template <>
+struct ZeroBitsValue<BoardTile> : std::true_type {};
 
 // One letter of the word as its layout record places it.
 struct BoardLetter {

@@ -79,6 +79,9 @@ void MakeCube::Update(float dt) {
         if (MaskCanbeSelectTime <= 0) RunPendingRecount();
     }
     if (RunTime > 0) RunTime -= dt;
+    // These timers change the board on screen when they end: a still screen wakes for them.
+    for (float left : {st.RepTime, FinalDelayTime, ShowHintTime, MaskCanbeSelectTime})
+        if (left > 0) engine().WakeIn(left);
     StepStartMachine();
 }
 

@@ -112,6 +112,7 @@ void ReviewDone::Start() { left = kDoneSeconds; }
 void ReviewDone::Update(float dt) {
     left -= dt;
     if (left <= 0) Leave();
+    else engine().WakeIn(left);  // the scene it leaves to shows then
 }
 
 void ReviewDone::Leave() {

@@ -211,7 +211,10 @@ void OfflineAdClient::Tick(float dt) {
     auto finishLoad = [&](AdPlacement& p, LoadTimer& t, bool& loaded) {
         if (t.left < 0) return;
         t.left -= dt;
-        if (t.left > 0) return;
+        if (t.left > 0) {
+            engine.WakeIn(t.left);  // a loaded banner shows
+            return;
+        }
         t.left = -1;
         if (context->settings.failLoads) {
             Raise(p, Pending::Failed, context->settings.failMessage);

@@ -3,7 +3,8 @@
 // by travelled distance: the point and rotation at a distance, the total length, and the
 // distance along the path closest to a point. Distances are exact to well under 1e-3 of the
 // length: an arc-length table brackets the distance, Newton steps on the integrated speed
-// finish it. Instances are placed and turned, not scaled, so lengths hold in the world too.
+// finish it. Distances and lengths are in the path's own units; an instance that is scaled (the
+// intro paths are) covers that much more of the world in a unit.
 #include <functional>
 #include <vector>
 

@@ -20,8 +20,11 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void OnGUI() {}
+    // The defaults do nothing, and note that they were reached: the engine stops calling them
+    // for this component (most components, renderers and colliders, only hold data). An
+    // override does not call them.
+    virtual void Update(float /*dt*/) { noUpdate = true; }
+    virtual void OnGUI() { noGui = true; }
 
     GameObject* gameObject() const { return owner; }
     // A const component reads its engine and cannot change it.
@@ -70,6 +73,7 @@ private:
     Drawn drawn = Drawn::No;
     bool started = false;
     bool removed = false;
+    bool noUpdate = false, noGui = false;
     std::map<std::string, std::function<void(const MessageArg&)>> handlers;
 };
 

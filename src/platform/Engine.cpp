@@ -10,7 +10,9 @@ Engine::Engine() : store(std::make_unique<MemoryPrefs>()) {}
 
 Engine::~Engine() {
     // Components may hold handles into other objects; drop components before objects.
-    comps.clear();
+    starting.clear();
+    updating.clear();
+    drawing.clear();
     for (auto& o : objs) o->comps.clear();
     objs.clear();
 }
@@ -94,10 +96,16 @@ void Engine::DoLoadScene(const std::string& name) {
     }
     DestroyMarked();
     sceneName = name;
+    ++sceneLoads;
+    sceneLoadFrame = frameCount;
     it->second(*this);
 }
 
-void Engine::RegisterComponent(Component* c) { comps.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+    starting.push_back(c);
+    updating.push_back(c);
+    drawing.push_back(c);
+}
 
 void Engine::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
     if (!clip) return;
@@ -109,36 +117,47 @@ void Engine::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
 void Engine::Step(float stepDt) {
     dt = stepDt;
     current = queue.Latch();
+    wakeIn = kNoWake;
     // Writes the store kept while its file was unusable go out as soon as it can take them.
     store->Retry();
     for (auto& h : alwaysHooks) h(*this, dt);
-    if (suspended) return;
+    if (suspended) {
+        nextWake = wakeIn;
+        return;
+    }
     ++frameCount;
     engineTime += dt;
 
     for (auto& h : preHooks) h(*this, dt);
 
+    // Each pass walks its own list in creation order; a component leaves a list once it has
+    // nothing more to do there (started; an Update or OnGUI it does not have), so a board's
+    // hundreds of renderers and colliders cost no pass anything.
     auto runnable = [](Component* c) { return c->enabled && !c->removed && c->owner->ActiveInHierarchy(); };
-    for (size_t i = 0; i < comps.size(); ++i) {
-        Component* c = comps[i];
+    for (size_t i = 0; i < starting.size(); ++i) {  // a component started here may add more
+        Component* c = starting[i];
         if (!c->started && runnable(c)) {
             c->started = true;
             c->Start();
         }
     }
-    size_t count = comps.size();
-    for (size_t i = 0; i < count && i < comps.size(); ++i) {
-        Component* c = comps[i];
-        if (c->started && runnable(c)) c->Update(dt);
+    std::erase_if(starting, [](Component* c) { return c->started; });
+    size_t count = updating.size();
+    for (size_t i = 0; i < count && i < updating.size(); ++i) {
+        Component* c = updating[i];
+        if (c->started && !c->noUpdate && runnable(c)) c->Update(dt);
     }
+    std::erase_if(updating, [](Component* c) { return c->noUpdate; });
     for (auto& h : lateHooks) h(*this, dt);
-    count = comps.size();
-    for (size_t i = 0; i < count && i < comps.size(); ++i) {
-        Component* c = comps[i];
-        if (c->started && runnable(c)) c->OnGUI();
+    count = drawing.size();
+    for (size_t i = 0; i < count && i < drawing.size(); ++i) {
+        Component* c = drawing[i];
+        if (c->started && !c->noGui && runnable(c)) c->OnGUI();
     }
+    std::erase_if(drawing, [](Component* c) { return c->noGui; });
 
     DestroyMarked();
+    nextWake = wakeIn;
     if (!pendingScene.empty()) {
         std::string next;
         next.swap(pendingScene);
@@ -149,10 +168,12 @@ void Engine::Step(float stepDt) {
 void Engine::DestroyMarked() {
     if (!anyDestroyed) return;
     anyDestroyed = false;
+    ++GameObject::hierarchyEpoch;
     for (auto& o : objs)
         if (o->dying)
             for (auto& c : o->comps) c->removed = true;
-    comps.erase(std::remove_if(comps.begin(), comps.end(), [](Component* c) { return c->removed; }), comps.end());
+    for (auto* list : {&starting, &updating, &drawing})
+        std::erase_if(*list, [](Component* c) { return c->removed; });
     // Unlink from surviving parents, then drop.
     for (auto& o : objs) {
         if (!o->dying) continue;

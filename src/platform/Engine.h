@@ -1,6 +1,7 @@
 #pragma once
 // Our small engine: owns the scene objects, runs the fixed step, loads scenes by name, and
 // hands out the services (resources, input, prefs, random, time, audio, screen).
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +68,10 @@ public:
     void LoadSceneNow(const std::string& name);
     const std::string& SceneName() const { return sceneName; }
     const std::string& PendingScene() const { return pendingScene; }
+    // How many scenes were loaded so far (a scene loaded again counts again), and the frame
+    // at whose end the current one was.
+    long long SceneLoads() const { return sceneLoads; }
+    long long SceneLoadFrame() const { return sceneLoadFrame; }
 
     // ---- The step
     // One fixed step: input snapshot, UI dispatch, Start, Update, late hooks, interface pass,
@@ -79,6 +84,15 @@ public:
     float DeltaTime() const { return dt; }
     double Time() const { return engineTime; }
     long long Frame() const { return frameCount; }
+
+    // A component whose running timer will change what is on screen when it ends (a clock's
+    // next second, a line that appears) tells how many seconds of steps are left until then,
+    // every step the timer runs. A host whose screen stands still sleeps until the soonest of
+    // the last step instead of waking for each step; the steps themselves run the same.
+    void WakeIn(double seconds) { wakeIn = std::min(wakeIn, seconds); }
+    // The soonest such time of the last step, in seconds of steps; kNoWake when nothing asked.
+    double NextWake() const { return nextWake; }
+    static constexpr double kNoWake = 1e300;
 
     // ---- Services
     Resources& resources() { return res; }
@@ -128,7 +142,9 @@ private:
     void DoLoadScene(const std::string& name);
 
     std::vector<std::shared_ptr<GameObject>> objs;
-    std::vector<Component*> comps;
+    // Components in creation order: those not started yet, and those that may have an Update
+    // or an interface pass.
+    std::vector<Component*> starting, updating, drawing;
     std::map<std::string, SceneBuilder> scenes;
     std::string sceneName;
     std::string pendingScene;
@@ -138,6 +154,8 @@ private:
     float dt = 1.0f / 60.0f;
     double engineTime = 0;
     long long frameCount = 0;
+    long long sceneLoads = 0, sceneLoadFrame = 0;
+    double wakeIn = kNoWake, nextWake = kNoWake;
 
     Resources res;
     InputQueue queue;

@@ -21,13 +21,12 @@ constexpr float kPositionSteps = 1e4f, kRotationSteps = 1e5f, kScaleSteps = 1e5f
 }  // namespace
 
 ObjRef::ObjRef(GameObject* obj) {
-    if (obj) ref = obj->weak_from_this();
+    if (!obj) return;
+    ref = obj->weak_from_this();
+    if (!ref.expired()) raw = obj;
 }
 
-GameObject* ObjRef::get() const {
-    auto p = ref.lock();
-    return p ? p.get() : nullptr;
-}
+GameObject* ObjRef::get() const { return ref.expired() ? nullptr : raw; }
 
 GameObject::GameObject(Engine& engine, std::string name)
     : owner(engine), revs(engine.revisions()), objName(std::move(name)) {
@@ -47,6 +46,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parentObj = newParent;
+    ++hierarchyEpoch;
     if (parentObj) parentObj->childObjs.push_back(this);
     revs.TouchBoth();
     if (keepWorld) {
@@ -81,9 +81,11 @@ std::string GameObject::Path() const {
 }
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* p = this; p; p = p->parentObj)
-        if (!p->active) return false;
-    return true;
+    if (activeEpoch != hierarchyEpoch) {
+        activeKept = active && (!parentObj || parentObj->ActiveInHierarchy());
+        activeEpoch = hierarchyEpoch;
+    }
+    return activeKept;
 }
 
 void GameObject::SetLocalPosition(const Vec3& p) {

@@ -29,6 +29,9 @@ public:
     bool operator==(const ObjRef& o) const { return get() == o.get(); }
 
 private:
+    // The object, valid while the weak reference has not expired: asking whether it has is
+    // a plain read, where taking a strong reference each time would count it up and down.
+    GameObject* raw = nullptr;
     std::weak_ptr<GameObject> ref;
 };
 
@@ -56,6 +59,7 @@ public:
     void SetActive(bool value) {
         if (value == active) return;
         active = value;
+        ++hierarchyEpoch;
         revs.TouchBoth();
     }
 
@@ -110,6 +114,11 @@ private:
     GameObject* parentObj = nullptr;
     std::vector<GameObject*> childObjs;
     bool active = true;
+    // ActiveInHierarchy runs for every component twice a step: its answer is kept until an
+    // active flag or a parent anywhere changes (which counts this up).
+    static inline long long hierarchyEpoch = 0;
+    mutable long long activeEpoch = -1;
+    mutable bool activeKept = false;
     Vec3 position;
     Quat rotation;
     Vec3 scale{1, 1, 1};

@@ -113,4 +113,11 @@ Camera* MainCamera(Engine& engine) {
     return nullptr;
 }
 
+void Camera::SetFieldOfView(float degrees) {
+    auto steps = [](float v) { return std::round(static_cast<double>(v) * 1e4); };
+    const bool visible = degrees != fieldOfView && steps(degrees) != steps(fieldOfView);
+    fieldOfView = degrees;
+    if (visible) Touch();
+}
+
 }  // namespace lexi

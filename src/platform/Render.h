@@ -91,7 +91,10 @@ public:
 
     // Vertical, degrees.
     float FieldOfView() const { return fieldOfView; }
-    void SetFieldOfView(float degrees) { Assign(fieldOfView, degrees); }
+    // A lens easing onto a letter settles by its last float bits for seconds after it stops
+    // showing any change: like a transform, it counts only a change of 1e-4 degree or more
+    // (a thousandth of a pixel), and a slow drift once it adds up.
+    void SetFieldOfView(float degrees);
     float NearClip() const { return nearClip; }
     float FarClip() const { return farClip; }
     void SetClip(float nearDistance, float farDistance);

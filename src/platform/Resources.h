@@ -24,6 +24,14 @@ struct Bitmap {
     // window's texture cache hands the pixels back once they live in a texture, so nothing is
     // kept twice; whoever reads pixels checks they are there (the art caches paint afresh).
     mutable std::vector<uint8_t> rgba;
+    // Generated art that is painted only when it is first shown: such a bitmap comes with its
+    // size and no pixels, and whoever needs them paints them (the texture cache, which may
+    // also let the texture of a picture nobody shows go, and paint it again when it is shown).
+    std::function<std::vector<uint8_t>()> painter;
+    // A big picture may also be painted band by band (first row, rows, their pixels), so that
+    // no copy of all of it is ever held: the texture takes each band as it comes.
+    using BandSink = std::function<void(int y, int rows, const uint8_t* rgba)>;
+    std::function<void(const BandSink&)> bandPainter;
     // True for a bitmap whose pixels went to a texture and were given back.
     bool PixelsReleased() const { return width > 0 && height > 0 && rgba.empty(); }
 };

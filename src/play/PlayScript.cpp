@@ -130,6 +130,8 @@ void PlayScript::Update(float dt) {
 
     if (StepCount >= 0) StepCount -= dt;
     RunState(StepCount > 0);
+    // A state waiting on its countdown changes the screen when it ends.
+    if (StepCount > 0) engine().WakeIn(StepCount);
 }
 
 void PlayScript::RunState(bool waiting) {

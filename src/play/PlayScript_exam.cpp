@@ -152,6 +152,7 @@ void PlayScript::UpdateCheckFinalExamStatus(float dtime) {
     if (FinalExamStatus <= 0) return;
     if (FinalExamTime > 0) FinalExamTime -= dtime;
     bool waiting = FinalExamTime > 0;
+    if (waiting) engine().WakeIn(FinalExamTime);  // the next mark of the test shows then
 
     switch (FinalExamStatus) {
     case 1:

@@ -1,6 +1,7 @@
 // The heads-up display, the word and example lines, the end dialogs, the background picture,
 // the Chinese button pictures, the pending sound and the final effect.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -153,6 +154,7 @@ void PlayScript::UpdateShowExamExampleString(float dtime) {
             ShowExamExampleTime = kExampleCycle;
             ShowExamExampleIdx = ShowExamExampleIdx == 1 ? 2 : 1;
         }
+        engine().WakeIn(ShowExamExampleTime);  // the next example line
     }
 }
 
@@ -161,6 +163,9 @@ void PlayScript::ShowUI() {
     double elapsed = engine().Time() - StartRunTime;
     if (GameOverType == 0 && elapsed < kRecordTimeCeiling) CurrentRunTime = static_cast<float>(elapsed);
     FinalTimeFormatted = FormatPlayTime(CurrentRunTime);
+    // The running clock shows whole seconds: the next one is the next change.
+    if (GameOverType == 0 && StartRunFlag && elapsed < kRecordTimeCeiling)
+        engine().WakeIn(std::floor(CurrentRunTime) + 1 - elapsed);
 
     SetText(LevelObjText, LevelName);
     std::string tiles;

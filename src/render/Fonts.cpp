@@ -37,7 +37,27 @@ std::vector<Mapping>& Mappings() {
     static std::vector<Mapping> m;
     return m;
 }
-void* ImAlloc(size_t size, void*) { return std::malloc(size); }
+
+// While the atlas is baked FreeType reads glyph outlines from all over the mapped files: a
+// few thousand glyphs touch a page each, 12 MB of a 20 MB file. The pages read so far are
+// handed back every few hundred of the bake's allocations (about six a glyph), so the bake
+// holds a sliver of the files at a time; reading a page again finds it in the system's file
+// cache. Handing back more often costs more than the bake itself (shared tables are read anew).
+bool baking = false;
+int allocsSinceDrop = 0;
+constexpr int kAllocsPerDrop = 256;
+void DropFontPages() {
+    for (const Mapping& m : Mappings())
+        madvise(const_cast<char*>(m.begin), static_cast<size_t>(m.end - m.begin), MADV_DONTNEED);
+}
+
+void* ImAlloc(size_t size, void*) {
+    if (baking && ++allocsSinceDrop >= kAllocsPerDrop) {
+        allocsSinceDrop = 0;
+        DropFontPages();
+    }
+    return std::malloc(size);
+}
 void ImFree(void* p, void*) {
     const char* c = static_cast<const char*>(p);
     for (const Mapping& m : Mappings())
@@ -197,7 +217,10 @@ double FontAtlas::Bake() {
         cfg.OversampleH = cfg.OversampleV = 1;
         fonts[t] = atlas->AddFontFromMemoryTTF(f.data, static_cast<int>(f.size), px, &cfg, ranges[t].Data);
     }
-    if (!atlas->Build()) {
+    baking = true;
+    const bool built = atlas->Build();
+    baking = false;
+    if (!built) {
         LogLine("The font atlas cannot be built; the built-in font is used");
         atlas->Clear();
         ImFont* def = atlas->AddFontDefault();
@@ -211,9 +234,8 @@ double FontAtlas::Bake() {
     atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
     uploadPending = true;
     for (int t = 0; t < kTiers; ++t) baked[t] = want[t];
-    // Give back the pages FreeType read; the next bake maps them in again.
-    for (File* f : {&regular, &bold})
-        if (f->data) madvise(f->data, f->size, MADV_DONTNEED);
+    // Give back the pages FreeType read last; the next bake maps them in again.
+    DropFontPages();
     bakedScale = scale;
     dirty = false;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -66,10 +66,13 @@ bool ImGuiGl::Init() {
     return true;
 }
 
-void ImGuiGl::Render(const ImDrawData* data, int fbWidth, int fbHeight, GLuint fontTexture) {
+void ImGuiGl::Render(const ImDrawData* data, int fbWidth, int fbHeight, GLuint fontTexture, const PartTarget* part) {
     if (!program || !data || fbWidth <= 0 || fbHeight <= 0) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, fbWidth, fbHeight);
+    // A part's framebuffer sees the window's viewport moved by whole pixels, so every pixel
+    // in it comes out as it does in the window.
+    const int px = part ? part->x : 0, py = part ? part->y : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, part ? part->fbo : 0);
+    glViewport(-px, -py, fbWidth, fbHeight);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -101,7 +104,7 @@ void ImGuiGl::Render(const ImDrawData* data, int fbWidth, int fbHeight, GLuint f
             float x0 = (cmd.ClipRect.x - l) * sx, y0 = (cmd.ClipRect.y - t) * sy;
             float x1 = (cmd.ClipRect.z - l) * sx, y1 = (cmd.ClipRect.w - t) * sy;
             if (x1 <= x0 || y1 <= y0) continue;
-            glScissor(static_cast<GLint>(x0), static_cast<GLint>(fbHeight - y1), static_cast<GLsizei>(x1 - x0),
+            glScissor(static_cast<GLint>(x0) - px, static_cast<GLint>(fbHeight - y1) - py, static_cast<GLsizei>(x1 - x0),
                       static_cast<GLsizei>(y1 - y0));
             GLuint tex = static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
             if (tex != bound) {

@@ -17,7 +17,13 @@ public:
 
     bool Init();
     // fontTexture is sampled as coverage (red channel), every other texture as colour.
-    void Render(const ImDrawData* data, int fbWidth, int fbHeight, GLuint fontTexture);
+    // A framebuffer that holds only a part of the window: its pixel (0, 0) is the window's
+    // (x, y), counted in GL's way from the bottom left.
+    struct PartTarget {
+        GLuint fbo = 0;
+        int x = 0, y = 0;
+    };
+    void Render(const ImDrawData* data, int fbWidth, int fbHeight, GLuint fontTexture, const PartTarget* part = nullptr);
 
 private:
     GLuint program = 0, vao = 0, vbo = 0, ebo = 0;

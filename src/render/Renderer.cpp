@@ -252,8 +252,8 @@ Renderer::~Renderer() {
     if (unlitProgram) glDeleteProgram(unlitProgram);
     if (cacheFbo) glDeleteFramebuffers(1, &cacheFbo);
     if (cacheColor) glDeleteTextures(1, &cacheColor);
-    if (backdropFbo) glDeleteFramebuffers(1, &backdropFbo);
-    if (backdropColor) glDeleteTextures(1, &backdropColor);
+    if (partFbo) glDeleteFramebuffers(1, &partFbo);
+    if (partColor) glDeleteTextures(1, &partColor);
     if (blitProgram) glDeleteProgram(blitProgram);
     if (blitVao) glDeleteVertexArrays(1, &blitVao);
 }
@@ -378,6 +378,7 @@ void Renderer::EnsureLayer(int w, int h) {
     layerW = w;
     layerH = h;
     cacheSamples = 0;
+    backdropKey = 0;
     if (!cacheFbo) {
         glGenFramebuffers(1, &cacheFbo);
         glGenTextures(1, &cacheColor);
@@ -424,42 +425,37 @@ void Renderer::DrawBackdrop(const SpriteDraw& s, GLuint fbo, int w, int h) {
         mix(static_cast<uint64_t>(std::llround(clip[1] / clip[3] * h * 4.0f)));
         for (float c : v.color) mix(static_cast<uint64_t>(std::lround(c * 1024.0f)));
     }
-    if (!backdropFbo) {
-        glGenFramebuffers(1, &backdropFbo);
-        glGenTextures(1, &backdropColor);
-    }
-    if (w != backdropW || h != backdropH) {
-        backdropW = w;
-        backdropH = h;
-        backdropKey = 0;
-        glBindTexture(GL_TEXTURE_2D, backdropColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropColor, 0);
-    }
-    if (key != backdropKey) {
-        backdropKey = key;
-        glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo);
+    glUseProgram(unlitProgram);
+    glUniformMatrix4fv(uUnlitViewProj, 1, GL_FALSE, viewProjUnjittered.m);
+    glUniform1i(uUnlitTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    auto draw = [&](GLuint target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
         glClear(GL_COLOR_BUFFER_BIT);  // nothing stale shows should the picture miss a pixel row
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(unlitProgram);
-        glUniformMatrix4fv(uUnlitViewProj, 1, GL_FALSE, viewProjUnjittered.m);
-        glUniform1i(uUnlitTex, 0);
-        glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(unlitVao);
         DrawUnlit(s.first, s.count, s.texture);
         glBindVertexArray(0);
-    }
-    if (gl::IsEs()) {
-        DrawLayer(backdropColor, fbo, w, h);
+    };
+    // The layer holds the still picture while one is being built or shown: the few frames
+    // that need the backdrop meanwhile (the still's own samples) draw it straight in.
+    if (cacheSamples > 0) {
+        draw(fbo);
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFbo);
+    EnsureLayer(w, h);
+    if (key != backdropKey) {
+        backdropKey = key;
+        draw(cacheFbo);
+    }
+    if (gl::IsEs()) {
+        DrawLayer(cacheColor, fbo, w, h);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -736,6 +732,8 @@ bool Renderer::Refine(Engine& engine, double time, int w, int h) {
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++cacheSamples;
+    ++stillSerial;
+    backdropKey = 0;  // the layer holds the still picture now
     return cacheSamples < kStillSamples;
 }
 
@@ -884,6 +882,56 @@ void Renderer::DrawOverlay(int w, int h) {
     for (auto& e : overlay) DrawUnlit(e.first, e.count, e.texture);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+GLuint Renderer::BeginPart(int x, int y, int w, int h) {
+    if (!cacheFbo || !StillComplete() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > layerW || y + h > layerH)
+        return 0;
+    if (!partFbo) {
+        glGenFramebuffers(1, &partFbo);
+        glGenTextures(1, &partColor);
+    }
+    if (w != partW || h != partH) {
+        partW = w;
+        partH = h;
+        glBindTexture(GL_TEXTURE_2D, partColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, partFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, partColor, 0);
+    }
+    // The still picture under the part is read once while it stands and then copied in as a
+    // texture's pixels: a copy the driver does without waking its rasteriser. GL rows run
+    // from the bottom.
+    const long long key[5] = {stillSerial, x, y, w, h};
+    if (!std::equal(key, key + 5, partStillKey)) {
+        partStill.resize(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cacheFbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(x, layerH - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, partStill.data());
+        std::copy(key, key + 5, partStillKey);
+    }
+    glBindTexture(GL_TEXTURE_2D, partColor);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, partStill.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, partFbo);
+    return partFbo;
+}
+
+void Renderer::ReadPart(std::vector<uint32_t>& out) {
+    out.assign(static_cast<size_t>(partW) * partH, 0);
+    if (!partFbo || partW <= 0 || partH <= 0) return;
+    partRgba.resize(static_cast<size_t>(partW) * partH * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, partFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, partW, partH, GL_RGBA, GL_UNSIGNED_BYTE, partRgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (int row = 0; row < partH; ++row) {
+        const uint8_t* src = &partRgba[static_cast<size_t>(partH - 1 - row) * partW * 4];
+        uint32_t* dst = &out[static_cast<size_t>(row) * partW];
+        for (int i = 0; i < partW; ++i) dst[i] = uint32_t{src[i * 4]} << 16 | uint32_t{src[i * 4 + 1]} << 8 | src[i * 4 + 2];
+    }
 }
 
 void Renderer::PresentCache(int w, int h, const Rect* region) {

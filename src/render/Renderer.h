@@ -41,6 +41,13 @@ public:
     bool StillComplete() const { return cacheSamples >= kStillSamples; }
     bool HasStill() const { return cacheSamples > 0; }
     void DropStill() { cacheSamples = 0; }
+    // A part of the window drawn in a framebuffer of its own size: BeginPart puts the finished
+    // still picture under the rectangle (window pixels from the top-left) there and gives the
+    // framebuffer (0 when there is no finished still picture); ReadPart reads what was drawn
+    // as 0xRRGGBB, rows from the top. A small framebuffer costs the GL driver far less than
+    // the window's.
+    GLuint BeginPart(int x, int y, int w, int h);
+    void ReadPart(std::vector<uint32_t>& out);
     // Copies the still image (all of it, or the region, in interface pixels from the top-left)
     // into the window's framebuffer.
     void PresentCache(int w, int h, const Rect* region = nullptr);
@@ -113,14 +120,20 @@ private:
     GLuint instanceVbo = 0, unlitVao = 0, unlitVbo = 0, dotTexture = 0;
 
     static constexpr int kStillSamples = 4;
+    // One image of the window's size serves two turns. While the scene moves it holds a picture
+    // filling the whole view behind everything (the backdrop riding with the camera), drawn once
+    // and copied under each frame; once the scene stands still it holds the mean of the still
+    // picture's samples so far, and the backdrop is drawn afresh when the scene moves again.
     int layerW = 0, layerH = 0;
-    GLuint cacheFbo = 0, cacheColor = 0;  // the mean of the samples so far
+    GLuint cacheFbo = 0, cacheColor = 0;
     int cacheSamples = 0;
-    // A picture filling the whole view behind everything (the backdrop riding with the camera)
-    // is drawn once into its own image and copied under each frame.
-    GLuint backdropFbo = 0, backdropColor = 0;
-    int backdropW = 0, backdropH = 0;
-    uint64_t backdropKey = 0;
+    GLuint partFbo = 0, partColor = 0;
+    int partW = 0, partH = 0;
+    std::vector<uint8_t> partRgba;
+    long long stillSerial = 0;  // counts the still picture's samples: a new one changes it
+    std::vector<uint8_t> partStill;  // the still picture under the part, as read
+    long long partStillKey[5] = {-1};
+    uint64_t backdropKey = 0;  // what the layer's backdrop shows; 0 while it holds the still picture
 
     // Per-frame lists, kept to reuse their memory.
     std::vector<Bucket> buckets;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "render/ComponentKinds.h"
+
 namespace lexi {
 
 class Engine;

@@ -54,18 +54,19 @@ void SoftFrame::Draw(const ImDrawData& data, const CoverageImage& atlas, void* a
                 ++skippedCommands;
                 continue;
             }
-            int clip[4] = {std::max(0, static_cast<int>(std::floor(cmd.ClipRect.x - data.DisplayPos.x))),
-                           std::max(0, static_cast<int>(std::floor(cmd.ClipRect.y - data.DisplayPos.y))),
-                           std::min(w, static_cast<int>(std::ceil(cmd.ClipRect.z - data.DisplayPos.x))),
-                           std::min(h, static_cast<int>(std::ceil(cmd.ClipRect.w - data.DisplayPos.y)))};
+            const float dx = data.DisplayPos.x + static_cast<float>(ox), dy = data.DisplayPos.y + static_cast<float>(oy);
+            int clip[4] = {std::max(0, static_cast<int>(std::floor(cmd.ClipRect.x - dx))),
+                           std::max(0, static_cast<int>(std::floor(cmd.ClipRect.y - dy))),
+                           std::min(w, static_cast<int>(std::ceil(cmd.ClipRect.z - dx))),
+                           std::min(h, static_cast<int>(std::ceil(cmd.ClipRect.w - dy)))};
             if (clip[2] <= clip[0] || clip[3] <= clip[1]) continue;
             for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
                 Vertex v[3];
                 for (int k = 0; k < 3; ++k) {
                     const ImDrawVert& d = list->VtxBuffer[static_cast<int>(
                         cmd.VtxOffset + list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i) + k])];
-                    v[k].x = d.pos.x - data.DisplayPos.x;
-                    v[k].y = d.pos.y - data.DisplayPos.y;
+                    v[k].x = d.pos.x - dx;
+                    v[k].y = d.pos.y - dy;
                     v[k].u = d.uv.x;
                     v[k].v = d.uv.y;
                     ImVec4 c = ImGui::ColorConvertU32ToFloat4(d.col);

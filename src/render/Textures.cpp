@@ -69,17 +69,51 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
     if (!bitmap) return 0;
     auto it = entries.find(bitmap.get());
     if (it != entries.end()) {
-        if (it->second.bitmap.lock() == bitmap) return it->second.texture;
+        if (it->second.bitmap.lock() == bitmap) {
+            it->second.seen = scene;
+            return it->second.texture;
+        }
         // A new bitmap at the address of a dead one.
         bytes -= it->second.bytes;
         glDeleteTextures(1, &it->second.texture);
         entries.erase(it);
     }
-    if (bitmap->width <= 0 || bitmap->height <= 0 ||
-        bitmap->rgba.size() < static_cast<size_t>(bitmap->width) * bitmap->height * 4)
-        return 0;
     int w = bitmap->width, h = bitmap->height;
+    // A backdrop painted on demand in bands goes to its texture band by band: no copy of the
+    // whole picture is ever made.
+    if (bitmap->rgba.empty() && bitmap->bandPainter && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide &&
+        std::max(w, h) >= kBackdropSide) {
+        Entry e;
+        e.bitmap = bitmap;
+        e.seen = scene;
+        e.opaque = true;
+        glGenTextures(1, &e.texture);
+        glBindTexture(GL_TEXTURE_2D, e.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        ++paintings;
+        bitmap->bandPainter([&](int y, int rows, const uint8_t* rgba) {
+            const size_t n = static_cast<size_t>(w) * rows * 4;
+            for (size_t i = 3; i < n && e.opaque; i += 4) e.opaque = rgba[i] == 255;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        });
+        e.bytes = static_cast<size_t>(w) * h * 4;
+        return Finish(bitmap, std::move(e), false);
+    }
+    // A picture painted on demand is painted now; its pixels live only while it is uploaded.
+    std::vector<uint8_t> painted;
     const std::vector<uint8_t>* pixels = &bitmap->rgba;
+    if (pixels->empty() && bitmap->painter) {
+        painted = bitmap->painter();
+        ++paintings;
+        pixels = &painted;
+    }
+    if (w <= 0 || h <= 0 || pixels->size() < static_cast<size_t>(w) * h * 4) return 0;
+    Entry e;
+    e.bitmap = bitmap;
+    e.seen = scene;
+    e.opaque = true;
+    for (size_t i = 3; i < pixels->size() && e.opaque; i += 4) e.opaque = (*pixels)[i] == 255;
     std::vector<uint8_t> scaled;
     while (w > kMaxSide || h > kMaxSide) {
         int nw, nh;
@@ -88,14 +122,14 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
         w = nw;
         h = nh;
     }
-    Entry e;
-    e.bitmap = bitmap;
-    e.opaque = true;
-    for (size_t i = 3; i < bitmap->rgba.size() && e.opaque; i += 4) e.opaque = bitmap->rgba[i] == 255;
     glGenTextures(1, &e.texture);
     const bool backdrop = std::max(w, h) >= kBackdropSide;
     e.bytes = UploadWithMipmaps(e.texture, pixels->data(), w, h, 4, !backdrop);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, backdrop ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+    return Finish(bitmap, std::move(e), !backdrop);
+}
+
+GLuint TextureCache::Finish(const std::shared_ptr<const Bitmap>& bitmap, Entry e, bool mipmaps) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -111,6 +145,19 @@ GLuint TextureCache::Get(const std::shared_ptr<const Bitmap>& bitmap) {
 bool TextureCache::Opaque(const Bitmap* bitmap) const {
     auto it = entries.find(bitmap);
     return it != entries.end() && it->second.opaque;
+}
+
+void TextureCache::DropUnseen() {
+    for (auto it = entries.begin(); it != entries.end();) {
+        std::shared_ptr<const Bitmap> b = it->second.bitmap.lock();
+        if (b && b->painter && it->second.seen < scene) {
+            bytes -= it->second.bytes;
+            glDeleteTextures(1, &it->second.texture);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TextureCache::Sweep() {

@@ -1,7 +1,8 @@
 #pragma once
 // GL textures for the game's pictures (material images, sprites), made on first use and
 // shared by every user of the same bitmap. Entries die with their bitmaps; a bitmap's pixels
-// are handed back once uploaded, so no picture is held twice.
+// are handed back once uploaded, so no picture is held twice. A picture painted on demand is
+// painted when it is first drawn, and its texture goes when a scene does not show it.
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -32,8 +33,14 @@ public:
     GLuint White();
     // Deletes textures whose bitmaps no longer exist.
     void Sweep();
+    // A new scene began: DropUnseen later lets go of the textures of pictures painted on demand
+    // that it has not drawn since (a backdrop of the last scene), to be painted again if shown.
+    void NewScene() { ++scene; }
+    void DropUnseen();
     // Bytes held in textures (level 0 plus mipmaps), for the memory figures.
     size_t Bytes() const { return bytes; }
+    // Counts the pictures painted for a texture (on demand, or again).
+    long long Paintings() const { return paintings; }
 
     // Pictures bigger than this on their longer side are halved until they fit: nothing the
     // game draws needs more pixels than a phone screen.
@@ -48,10 +55,15 @@ private:
         GLuint texture = 0;
         size_t bytes = 0;
         bool opaque = false;
+        long long seen = 0;  // the scene that drew it last
     };
+    // Sets the new texture's filters, keeps its entry and hands the CPU pixels back.
+    GLuint Finish(const std::shared_ptr<const Bitmap>& bitmap, Entry e, bool mipmaps);
     std::unordered_map<const Bitmap*, Entry> entries;
     GLuint white = 0;
     size_t bytes = 0;
+    long long scene = 0;
+    long long paintings = 0;
 };
 
 }  // namespace lexi

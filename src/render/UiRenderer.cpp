@@ -92,6 +92,12 @@ bool UiRenderer::DrawOnCpu(Engine& engine, SoftFrame& frame) {
     return cpuMissing == 0 && frame.Skipped() == 0;
 }
 
+void UiRenderer::DrawPart(Engine& engine, int width, int height, double time, const Rect& region,
+                          const ImGuiGl::PartTarget& target) {
+    BuildFrame(engine, width, height, time, &region, true);
+    backend.Render(ImGui::GetDrawData(), width, height, atlas.Texture(), &target);
+}
+
 void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, const Rect* region, bool gpu) {
     now = time;
     nextChange = 1e300;
@@ -107,6 +113,23 @@ void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, 
     gather.clip = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     std::vector<GameObject*> roots = engine.Roots();
     for (GameObject* r : roots) Visit(r, gather);
+    // A scene's texts that show later (a line after a delay, a dialog) are baked with its
+    // first frame, not while it plays.
+    if (engine.SceneLoads() != gatheredLoads) {
+        gatheredLoads = engine.SceneLoads();
+        for (const auto& o : engine.Objects())
+            for (const auto& c : o->Components()) {
+                const ComponentKinds::Kind k = kinds.Of(c.get());
+                if (k == ComponentKinds::Kind::Text) {
+                    auto* t = static_cast<const Text*>(c.get());
+                    WantText(t->GetText(), t->FontSize(), t->Bold());
+                } else if (k == ComponentKinds::Kind::Field) {
+                    auto* f = static_cast<const InputField*>(c.get());
+                    WantText(f->GetText(), f->FontSize(), false);
+                    WantText(f->Placeholder(), f->FontSize(), false);
+                }
+            }
+    }
     AdClient* adClient = engine.Service<AdClient>();
     AdOverlay ads = adClient ? adClient->Overlay() : AdOverlay{};
     DrawAds(ads, true);
@@ -130,16 +153,27 @@ void UiRenderer::BuildFrame(Engine& engine, int width, int height, double time, 
 }
 
 void UiRenderer::Visit(GameObject* obj, Pass pass) {
+    using Kind = ComponentKinds::Kind;
     if (!obj->ActiveSelf() || obj->Destroyed()) return;
-    const Button* button = obj->GetComponent<Button>();
+    const Button* button = nullptr;
+    bool hasImage = false;
+    for (auto& c : obj->Components()) {
+        Kind k = kinds.Of(c.get());
+        if (k == Kind::Button && !button) button = static_cast<const Button*>(c.get());
+        hasImage = hasImage || k == Kind::Image;
+    }
     ScrollView* scroll = nullptr;
     for (auto& c : obj->Components()) {
-        if (!c->Enabled() && !dynamic_cast<Scrollbar*>(c.get())) continue;
         Component* comp = c.get();
-        if (auto* t = dynamic_cast<Text*>(comp)) {
+        const Kind k = kinds.Of(comp);
+        if (!ComponentKinds::IsWidget(k)) continue;  // the 3D scene's renderers and colliders
+        if (!c->Enabled() && k != Kind::Scrollbar) continue;
+        if (k == Kind::Text) {
+            auto* t = static_cast<Text*>(comp);
             if (pass.collect) WantText(t->GetText(), t->FontSize(), t->Bold());
             else DrawText(*t, pass);
-        } else if (auto* f = dynamic_cast<InputField*>(comp)) {
+        } else if (k == Kind::Field) {
+            auto* f = static_cast<InputField*>(comp);
             if (pass.collect) {
                 WantText(f->GetText(), f->FontSize(), false);
                 WantText(f->Placeholder(), f->FontSize(), false);
@@ -148,14 +182,14 @@ void UiRenderer::Visit(GameObject* obj, Pass pass) {
             }
         } else if (pass.collect) {
             continue;
-        } else if (auto* im = dynamic_cast<Image*>(comp)) {
-            DrawImage(*im, pass, button);
-        } else if (auto* b = dynamic_cast<Button*>(comp)) {
-            if (!obj->GetComponent<Image>()) DrawButton(*b, pass);
-        } else if (auto* sb = dynamic_cast<Scrollbar*>(comp)) {
-            DrawScrollbar(*sb, pass);
-        } else if (auto* sv = dynamic_cast<ScrollView*>(comp)) {
-            scroll = sv;
+        } else if (k == Kind::Image) {
+            DrawImage(*static_cast<Image*>(comp), pass, button);
+        } else if (k == Kind::Button) {
+            if (!hasImage) DrawButton(*static_cast<Button*>(comp), pass);
+        } else if (k == Kind::Scrollbar) {
+            DrawScrollbar(*static_cast<Scrollbar*>(comp), pass);
+        } else if (k == Kind::ScrollView) {
+            scroll = static_cast<ScrollView*>(comp);
         }
     }
     if (button && !button->Interactable()) pass.alpha *= kDisabledAlpha;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/ComponentKinds.h"
 #include "render/Fonts.h"
 #include "render/ImGuiGl.h"
 #include "render/SoftRaster.h"
@@ -48,6 +49,10 @@ public:
     // Draws the interface on the CPU, without GL (the window's first frame); false when
     // something on screen needs a picture, which only the GL path can show.
     bool DrawOnCpu(Engine& engine, SoftFrame& frame);
+    // Draws what lies inside region of a window (width x height pixels) into a framebuffer
+    // that holds just that part, over what it holds: the same pixels as Draw with the region.
+    void DrawPart(Engine& engine, int width, int height, double now, const Rect& region,
+                  const ImGuiGl::PartTarget& target);
 
     // The next time (seconds) at which the interface changes by itself (a caret blink), or a
     // huge value when it only changes with the scene.
@@ -101,6 +106,7 @@ private:
     void LayOut(ImFont* font, float size, const std::string& text, float maxWidth, std::vector<Line>& out) const;
 
     TextureCache& textures;
+    ComponentKinds kinds;
     FontAtlas atlas;
     ImGuiGl backend;
     ImGuiContext* context = nullptr;
@@ -112,6 +118,7 @@ private:
     bool cpuPass = false;
     int cpuMissing = 0;
     DrawnText smallest;
+    long long gatheredLoads = -1;  // the scene whose every text was gathered
     Resources* resources = nullptr;  // the frame's engine's: the house ads' pictures
 };
 

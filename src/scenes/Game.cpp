@@ -50,7 +50,10 @@ Game::Game(const GameOptions& options) : opts(options) {
     eng.random().Seed(seed);
     eng.screen().width = std::max(1, opts.width);
     eng.screen().height = std::max(1, opts.height);
-    RegisterArt(eng.resources());
+    // A service too, so a host can have it hand back pixels no texture took.
+    auto art = std::make_shared<ArtCache>();
+    eng.Provide(art);
+    RegisterArt(eng.resources(), art);
     if (opts.noAds) {
         eng.Provide<AdClient>(std::make_shared<SilentAdClient>());
     } else {

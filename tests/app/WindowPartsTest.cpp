@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -205,6 +208,7 @@ TEST(SceneWatchMarks, EachDrawnFieldMarksItsLayerAndAnUnchangedOneNothing) {
         {"the backdrop's colour", [](S& s) { s.On<SpriteRenderer>(s.backdrop)->SetColor({1, 1, 1, 0.5f}); }, World},
         {"the camera's lens", [](S& s) { s.On<Camera>(s.camera)->SetFieldOfView(38); }, World},
         {"the camera's lens unchanged", [](S& s) { s.On<Camera>(s.camera)->SetFieldOfView(60); }, None},
+        {"the camera's lens settling by its last bits", [](S& s) { s.On<Camera>(s.camera)->SetFieldOfView(60.00001f); }, None},
         {"the camera's clip planes", [](S& s) { s.On<Camera>(s.camera)->SetClip(1, 2000); }, World},
         {"the camera's background", [](S& s) { s.On<Camera>(s.camera)->SetBackground({0, 0, 0, 1}); }, World},
         {"an effect's step", [](S& s) { s.On<ParticleEffect>(s.effect)->Update(1.0f / 60.0f); }, World},
@@ -293,6 +297,14 @@ TEST(SceneWatchMarks, SubPixelStepsThatAddUpToAVisibleMoveAreSeen) {
     int redraws = 0;
     for (int i = 1; i <= 50; ++i) {
         s.tile->SetLocalPosition({i * 2e-5f, 0, 0});
+        redraws += watch.Check(s.engine).world;
+    }
+    EXPECT_GE(redraws, 9);
+    EXPECT_LE(redraws, 11);
+    // So must a lens easing a fifth of its rounding step a frame.
+    redraws = 0;
+    for (int i = 1; i <= 50; ++i) {
+        s.On<Camera>(s.camera)->SetFieldOfView(60 - static_cast<float>(i) * 2e-5f);
         redraws += watch.Check(s.engine).world;
     }
     EXPECT_GE(redraws, 9);
@@ -459,6 +471,50 @@ TEST(ScriptSourceTest, APipeWaitsForWholeLinesAndNeverEnds) {
     std::fclose(w);
     EXPECT_FALSE(s.Next(line));
     EXPECT_FALSE(s.Ended());  // the next writer may come
+    unlink(path.c_str());
+}
+
+TEST(ScriptSourceTest, APipesLinesWakeTheHostOnceUntilTheyAreRead) {
+    std::string path = ::testing::TempDir() + "/wake.fifo";
+    unlink(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::mutex m;
+    std::condition_variable woken;
+    int wakes = 0;
+    auto waitForWakes = [&](int n) {
+        std::unique_lock<std::mutex> l(m);
+        return woken.wait_for(l, std::chrono::seconds(5), [&] { return wakes >= n; });
+    };
+    {
+        ScriptSource s;
+        ASSERT_TRUE(s.Open(path));
+        s.WakeOnInput([&] {
+            std::lock_guard<std::mutex> l(m);
+            ++wakes;
+            woken.notify_all();
+        });
+        FILE* w = std::fopen(path.c_str(), "w");
+        ASSERT_NE(w, nullptr);
+        std::fputs("state\nstep 1\n", w);
+        std::fflush(w);
+        ASSERT_TRUE(waitForWakes(1));
+        std::fputs("stats\n", w);  // more before it was read: no second wake yet
+        std::fflush(w);
+        std::string line;
+        std::vector<std::string> got;
+        while (s.Next(line)) got.push_back(line);
+        EXPECT_EQ(got, (std::vector<std::string>{"state", "step 1", "stats"}));
+        {
+            std::lock_guard<std::mutex> l(m);
+            EXPECT_EQ(wakes, 1);
+        }
+        std::fputs("quit\n", w);  // read empty: the next line wakes again
+        std::fflush(w);
+        ASSERT_TRUE(waitForWakes(2));
+        ASSERT_TRUE(s.Next(line));
+        EXPECT_EQ(line, "quit");
+        std::fclose(w);
+    }  // the watcher stops with its source
     unlink(path.c_str());
 }
 
@@ -647,6 +703,29 @@ TEST_F(CpuFrame, TextIsAntialiasedAndKeptInsideItsClip) {
             shades.insert(At(f, x, y));
         }
     EXPECT_GT(shades.size(), 3u);  // black, white and the edges between
+}
+
+TEST_F(CpuFrame, APartOfTheWindowGetsThePixelsTheWholeFrameHasThere) {
+    // Text, a translucent shape and a clip crossing the part's edges: the part, drawn over what
+    // it held, matches the whole frame pixel for pixel inside it (the clock's tick on a still
+    // screen is drawn this way).
+    list->AddRectFilled({3, 5}, {50, 30}, IM_COL32(40, 200, 90, 150));
+    list->PushClipRect({0, 0}, {41, 48});
+    list->AddText(ImGui::GetFont(), 17.0f, {6, 12}, IM_COL32(255, 255, 255, 255), "00:12 wide");
+    list->PopClipRect();
+    ImGui::Render();
+    SoftFrame whole(64, 48, 0x102030);
+    whole.Draw(*ImGui::GetDrawData(), {atlas.pixels, atlas.width, atlas.height}, kAtlasId);
+    const int x0 = 13, y0 = 9, w = 31, h = 17;
+    SoftFrame part(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0x102030), x0, y0);
+    part.Draw(*ImGui::GetDrawData(), {atlas.pixels, atlas.width, atlas.height}, kAtlasId);
+    std::set<uint32_t> shades;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(At(part, x, y), At(whole, x0 + x, y0 + y)) << x << "," << y;
+            shades.insert(At(part, x, y));
+        }
+    EXPECT_GT(shades.size(), 4u) << "the part holds text over the shape";
 }
 
 TEST_F(CpuFrame, CommandsOnOtherTexturesAreLeftOutAndCounted) {

@@ -6,6 +6,7 @@
   window_driver.py speech BINARY OUTDIR   a board's word said as its line appears and on a click, heard by the device
   window_driver.py shots BINARY OUTDIR    the README's pictures: menu, lessons, a long word, a match, the test, a passed set
   window_driver.py tour BINARY OUTDIR WxH LANG   every screen a player meets, at one size and language
+  window_driver.py tick BINARY            a still board's clock (a letter open) put on the window as a GL frame draws it
   window_driver.py seams BINARY OUTDIR   a screen redrawn in parts (the clock, a field's caret) equals it drawn whole
   window_driver.py review BINARY OUTDIR WxH LANG three weeks of play, then the Review buttons, a review set
                                                  and the progress page, at one size and language
@@ -14,6 +15,7 @@ The game reads driver commands from a named pipe (--script PIPE) and keeps runni
 them, so the test can ask for positions and state while the window plays on its own.
 """
 import json
+import math
 import os
 import shutil
 import struct
@@ -730,6 +732,96 @@ def seams(binary, out):
         game.quit()
 
 
+def window_pixels(wid, x, y, w, h):
+    """The pixels the X server shows in a rectangle of a window (what the player sees, whoever
+    drew it), as bytes of 32-bit pixels."""
+    import ctypes
+    import ctypes.util
+
+    class XImage(ctypes.Structure):
+        _fields_ = [(n, ctypes.c_int) for n in ("width", "height", "xoffset", "format")] + [("data", ctypes.c_void_p)] + \
+                   [(n, ctypes.c_int) for n in ("byte_order", "bitmap_unit", "bitmap_bit_order", "bitmap_pad", "depth",
+                                                "bytes_per_line", "bits_per_pixel")]
+
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                              ctypes.c_ulong, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    image = x11.XGetImage(display, int(wid), x, y, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image or image.contents.bits_per_pixel != 32:
+        raise SystemExit("cannot read the window's pixels")
+    pixels = b"".join(ctypes.string_at(image.contents.data + row * image.contents.bytes_per_line, w * 4)
+                      for row in range(h))
+    x11.XCloseDisplay(display)
+    return pixels
+
+
+def tick(binary):
+    """On a still board the clock's ticks are drawn apart from the window and put on it by the
+    CPU; what the window then shows is what a whole GL frame draws there. The board has a letter
+    open, so the lens has eased onto it first: the still picture under the clock is the eased one."""
+    game = Game(binary)
+    try:
+        game.cmd("wait 1")
+        for c in ("set MenuScript.SelDiff 2", "set MenuScript.SelFun 0", "set MenuScript.SelLevel[2] 160", "load MainGame"):
+            game.cmd(c)
+        game.close_ads()
+        st = board_ready(game)
+        tapped = next(t for t in st["board"]["tiles"] if t["free"] and reachable(game, t["name"]))
+        other = next(t for t in st["board"]["tiles"] if t["letter"] == tapped["letter"] and t["name"] != tapped["name"])
+
+        def apart():
+            a, b = still_tile(game, tapped["name"]), still_tile(game, other["name"])
+            return math.hypot(a["x"] - b["x"], a["y"] - b["y"])
+
+        word_view = apart()
+        tap_tile(game, tapped["name"])
+        # The lens eases onto the open letter (its tiles grow apart on screen), then the screen
+        # stands still.
+        for _ in range(40):
+            game.cmd("wait 0.25")
+            if game.state()["board"]["SeledMastId"] >= 0 and apart() > word_view * 1.2:
+                break
+        else:
+            raise SystemExit("no letter opened, or the lens did not narrow onto it")
+        time.sleep(3)
+        r = game.cmd("rect UiGroup/Canvas/MenuPanel/TimeText")
+        x, y, w, h = int(r["x"]), int(r["y"]), int(r["w"]) + 1, int(r["h"]) + 1
+        wid = subprocess.run(["xdotool", "search", "--sync", "--name", "^LexiTiles$"], capture_output=True, text=True,
+                             timeout=20).stdout.split()[0]
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            # Right after a tick drawn on the CPU (and nothing drawn since) the window shows the
+            # CPU's clock; a screenshot then draws the whole frame with GL and shows it, within
+            # the same second.
+            ticks = game.cmd("stats")["cpu_parts"]
+            while (now := game.cmd("stats"))["cpu_parts"] == ticks and time.time() < deadline:
+                time.sleep(0.01)
+            ticked = time.time()
+            time.sleep(0.05)  # the server shows what it was sent
+            cpu = window_pixels(wid, x, y, w, h)
+            if game.cmd("stats")["frames"] != now["frames"]:
+                continue  # drawn again meanwhile: wait for the next tick
+            game.cmd("screenshot " + os.path.join(game.dir, "tick.png"))
+            if time.time() - ticked > 0.5:
+                continue  # the next second may have come: look again
+            time.sleep(0.05)
+            gl = window_pixels(wid, x, y, w, h)
+            # Blue, green, red of each 32-bit pixel; the fourth byte is padding on a 24-bit window.
+            apart = max(abs(cpu[i] - gl[i]) for i in range(len(cpu)) if i % 4 != 3)
+            if apart > 4:  # the GL driver filters in 8-bit steps
+                raise SystemExit("the CPU's clock differs from GL's by %d in a channel" % apart)
+            print("ok tick: the clock put on the window by the CPU within %d of GL's frame in every channel" % apart)
+            return
+        raise SystemExit("no tick drawn on the CPU could be compared with GL's in 30 s")
+    finally:
+        game.quit()
+
+
 if __name__ == "__main__":
     if len(sys.argv) >= 6 and sys.argv[1] == "tour":
         tour(*sys.argv[2:6])
@@ -745,5 +837,7 @@ if __name__ == "__main__":
         shots(sys.argv[2], sys.argv[3])
     elif len(sys.argv) >= 4 and sys.argv[1] == "speech":
         speech(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "tick":
+        tick(sys.argv[2])
     else:
         raise SystemExit(__doc__)
