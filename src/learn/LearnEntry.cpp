@@ -38,6 +38,7 @@ void LearnEntry::Start() {
     if (list >= 0) list = PlayedList(list);
     // As the scene's own buttons: the level list's are dead for its first half second, the menu's never.
     busyTime = list >= 0 ? 0.5f : 0;
+    if (Text* t = ReviewLabel()) readyCaption = t->GetColor();
     Refresh();
 }
 
@@ -52,8 +53,10 @@ void LearnEntry::Refresh() {
     const bool levelList = list >= 0;
     if (reviewButton) {
         reviewButton->SetActive(levelList || due > 0);
-        if (GameObject* label = reviewButton->FindChild("Label"))
-            if (auto* t = label->GetComponent<Text>()) t->SetText(Caption(zh, levelList, due));
+        if (Text* t = ReviewLabel()) {
+            t->SetText(Caption(zh, levelList, due));
+            t->SetColor(due > 0 ? readyCaption : noneDueCaption);
+        }
         if (auto* b = reviewButton->GetComponent<Button>()) b->SetInteractable(due > 0);
         if (auto* face = reviewButton->GetComponent<Image>()) {
             Color c = face->GetColor();
@@ -63,6 +66,12 @@ void LearnEntry::Refresh() {
     }
     const bool beside = reviewButton && reviewButton->ActiveSelf();
     if (progressButton) Shift(progressButton, beside ? progressBesideX : progressAloneX);
+}
+
+Text* LearnEntry::ReviewLabel() const {
+    if (!reviewButton) return nullptr;
+    GameObject* label = reviewButton->FindChild("Label");
+    return label ? label->GetComponent<Text>() : nullptr;
 }
 
 void LearnEntry::OnReview() {

@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Ui.h"
 
 namespace lexi {
 
@@ -26,14 +27,19 @@ public:
     bool zh = false;
     float progressAloneX = 0;  // where the progress button sits while Review is hidden
     float progressBesideX = 0;  // ... and beside a shown Review
+    // The caption's colour while nothing is due: the plate is dimmed, so the caption it was
+    // built with (light on the bright plate) would vanish into it.
+    Color noneDueCaption{0.36f, 0.21f, 0.10f, 1};
 
     // The caption for a number of due words.
     static std::string Caption(bool zh, bool levelList, int due);
 
 private:
     void Refresh();
+    Text* ReviewLabel() const;
 
     int due = 0;
+    Color readyCaption{1, 1, 1, 1};  // as built
     float busyTime = 0;
     bool leaving = false;
 };
