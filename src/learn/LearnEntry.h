@@ -29,7 +29,7 @@ public:
     float progressBesideX = 0;  // ... and beside a shown Review
     // The caption's colour while nothing is due: the plate is dimmed, so the caption it was
     // built with (light on the bright plate) would vanish into it.
-    Color noneDueCaption{0.36f, 0.21f, 0.10f, 1};
+    Color noneDueCaption{0, 0, 0, 1};
 
     // The caption for a number of due words.
     static std::string Caption(bool zh, bool levelList, int due);

@@ -11,6 +11,7 @@
 #include "learn/ProgressScript.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
+#include "scenes/FrontParts.h"
 #include "scenes/SceneBuilders.h"
 #include "state/Difficulty.h"
 #include "state/ScenePaths.h"
@@ -21,75 +22,14 @@ namespace lexi {
 namespace {
 
 // The front end's palette.
-constexpr Color kInk{0.36f, 0.21f, 0.10f, 1};
-constexpr Color kInkSoft{0.52f, 0.36f, 0.22f, 1};
-constexpr Color kOnColour{1, 1, 1, 1};
 constexpr Color kCardBack{1.0f, 0.97f, 0.91f, 0.86f};
 constexpr Color kRule{0.55f, 0.36f, 0.20f, 0.18f};
 constexpr Color kStreak{0.93f, 0.47f, 0.12f, 1};
-
-struct Words {
-    const char* zh;
-    const char* en;
-    const char* In(bool zhUi) const { return zhUi ? zh : en; }
-};
 
 // The main page's row under Start: Progress alone in the middle, or beside Review.
 constexpr float kEntryRowY = 395, kEntryW = 250, kEntryH = 100, kEntryBesideX = 135;
 // The level list's Review bar, between its header and the lessons.
 constexpr float kLevelReviewY = 335;
-
-template <class T, class... Args>
-std::function<void()> Call(GameObject* holder, void (T::*handler)(Args...), Args... args) {
-    return [ref = ObjRef(holder), handler, args...] {
-        if (!ref) return;
-        if (T* t = ref->GetComponent<T>()) (t->*handler)(args...);
-    };
-}
-
-void PlaceAll(GameObject* o, float ax, float ay, float cx, float cy, float w, float h) {
-    for (auto& c : o->Components())
-        if (auto* wd = dynamic_cast<Widget*>(c.get())) wd->Place(ax, ay, cx, cy, w, h);
-}
-
-GameObject* Picture(Engine& e, const std::string& name, GameObject* parent, const std::string& sprite) {
-    GameObject* o = e.CreateObject(name, parent);
-    auto* img = o->AddComponent<Image>();
-    img->Stretch();
-    img->SetSprite(e.resources().Load<Sprite>(sprite));
-    return o;
-}
-
-Image* Plate(Engine& e, const std::string& name, GameObject* parent, Color color, float radius) {
-    auto* img = e.CreateObject(name, parent)->AddComponent<Image>();
-    img->Stretch();
-    img->SetColor(color);
-    img->SetCornerRadius(radius);
-    return img;
-}
-
-Text* Label(Engine& e, const std::string& name, GameObject* parent, const std::string& text, float size, Color color,
-            bool bold = false, int align = 0) {
-    auto* t = e.CreateObject(name, parent)->AddComponent<Text>();
-    t->Stretch();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(color);
-    t->SetBold(bold);
-    t->SetAlign(align);
-    return t;
-}
-
-GameObject* MakeButton(Engine& e, const std::string& name, GameObject* parent, const std::string& sprite,
-                       const std::string& caption, float fontSize, Color captionColor, std::function<void()> onClick) {
-    GameObject* o = e.CreateObject(name, parent);
-    auto* face = o->AddComponent<Image>();
-    face->SetSprite(e.resources().Load<Sprite>(sprite));
-    face->SetCornerRadius(28);
-    o->AddComponent<Button>()->onClick = std::move(onClick);
-    Label(e, "Label", o, caption, fontSize, captionColor, true);
-    return o;
-}
 
 // A card of the progress page: a soft plate with a title along its top. The page places it.
 GameObject* Card(Engine& e, const std::string& name, GameObject* canvas, const std::string& title) {
@@ -222,6 +162,7 @@ void BuildMenuLearnEntry(Engine& e, GameObject* root, GameObject* mainPage, bool
     PlaceAll(progress, 0.5f, 0.5f, 0, kEntryRowY, kEntryW, kEntryH);
     GameObject* review = MakeButton(e, "PbReview", mainPage, "Menu/ButtonPrimary", "", 42, kOnColour,
                                     Call(root, &LearnEntry::OnReview));
+    Label(e, "Label", review, "", 42, kOnColour, true);  // the entry captions it with the count due
     PlaceAll(review, 0.5f, 0.5f, kEntryBesideX, kEntryRowY, kEntryW, kEntryH);
     entry->reviewButton = review;
     entry->progressButton = progress;
@@ -235,8 +176,10 @@ void BuildLevelLearnEntry(Engine& e, GameObject* canvas, bool zh) {
     entry->zh = zh;
     entry->origin = "Level";
     entry->list = Shared(e).MenuScript.SelDiff;
+    entry->noneDueCaption = kInk;
     GameObject* review = MakeButton(e, "PbReview", canvas, "Menu/ButtonPrimary", "", 40, kOnColour,
                                     Call(holder, &LearnEntry::OnReview));
+    Label(e, "Label", review, "", 40, kOnColour, true);
     PlaceAll(review, 0.5f, 0, 0, kLevelReviewY, 640, 92);
     entry->reviewButton = review;
 }

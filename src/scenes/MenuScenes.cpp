@@ -16,6 +16,7 @@
 #include "learn/SpeechMenu.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
+#include "scenes/FrontParts.h"
 #include "scenes/SceneBuilders.h"
 #include "state/ScenePaths.h"
 #include "state/SharedState.h"
@@ -26,19 +27,10 @@ namespace {
 
 // ---- Palette and type sizes.
 
-constexpr Color kInk{0.36f, 0.21f, 0.10f, 1};       // captions on light faces
-constexpr Color kInkSoft{0.52f, 0.36f, 0.22f, 1};   // secondary lines
-constexpr Color kOnColour{1, 1, 1, 1};              // captions on coloured faces
 constexpr Color kShade{0.20f, 0.10f, 0.02f, 0.45f};  // behind a dialog
 constexpr Color kListBack{1.0f, 0.97f, 0.91f, 0.78f};
 constexpr Color kBarTrack{0.55f, 0.36f, 0.20f, 0.35f};
 constexpr Color kBarFill{0.97f, 0.55f, 0.20f, 1};
-
-struct Words {
-    const char* zh;
-    const char* en;
-    const char* In(bool zhUi) const { return zhUi ? zh : en; }
-};
 
 // Captions of the value buttons, indexed like the button name tables.
 constexpr Words kStyleCaptions[] = {{"麻將", "Mahjong"}, {"水果", "Fruit"}, {"寶石", "Gem"}, {"植物", "Plant"}};
@@ -99,66 +91,9 @@ private:
     float lastW = -1, lastH = -1;
 };
 
-// Calls a handler of the component T on holder, if both are still there.
-template <class T, class... Args>
-std::function<void()> Call(GameObject* holder, void (T::*handler)(Args...), Args... args) {
-    return [ref = ObjRef(holder), handler, args...] {
-        if (!ref) return;
-        if (T* t = ref->GetComponent<T>()) (t->*handler)(args...);
-    };
-}
-
-void PlaceAll(GameObject* o, float ax, float ay, float cx, float cy, float w, float h) {
-    for (auto& c : o->Components())
-        if (auto* wd = dynamic_cast<Widget*>(c.get())) wd->Place(ax, ay, cx, cy, w, h);
-}
-
 GameObject* Area(Engine& e, const std::string& name, GameObject* parent) {
     GameObject* o = e.CreateObject(name, parent);
     o->AddComponent<Widget>()->Stretch();
-    return o;
-}
-
-GameObject* Picture(Engine& e, const std::string& name, GameObject* parent, const std::string& sprite) {
-    GameObject* o = e.CreateObject(name, parent);
-    auto* img = o->AddComponent<Image>();
-    img->Stretch();
-    if (!sprite.empty()) img->SetSprite(e.resources().Load<Sprite>(sprite));
-    return o;
-}
-
-GameObject* Plate(Engine& e, const std::string& name, GameObject* parent, Color color, float radius) {
-    GameObject* o = e.CreateObject(name, parent);
-    auto* img = o->AddComponent<Image>();
-    img->Stretch();
-    img->SetColor(color);
-    img->SetCornerRadius(radius);
-    return o;
-}
-
-Text* Label(Engine& e, const std::string& name, GameObject* parent, const std::string& text, float size, Color color,
-            bool bold = false) {
-    GameObject* o = e.CreateObject(name, parent);
-    auto* t = o->AddComponent<Text>();
-    t->Stretch();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(color);
-    t->SetBold(bold);
-    return t;
-}
-
-// A button: its face is an Image (tinted when locked), the Button takes the taps, and the child
-// "Label" carries the caption.
-GameObject* MakeButton(Engine& e, const std::string& name, GameObject* parent, const std::string& sprite,
-                       const std::string& caption, float fontSize, Color captionColor, std::function<void()> onClick) {
-    GameObject* o = e.CreateObject(name, parent);
-    auto* face = o->AddComponent<Image>();
-    face->SetSprite(e.resources().Load<Sprite>(sprite));
-    face->SetCornerRadius(28);
-    auto* b = o->AddComponent<Button>();
-    b->onClick = std::move(onClick);
-    if (!caption.empty()) Label(e, "Label", o, caption, fontSize, captionColor, true);
     return o;
 }
 
